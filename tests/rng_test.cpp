@@ -1,0 +1,140 @@
+#include "match/rng.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// An independent transcription of the published MT19937 algorithm (block generation with the
+// two-entry magic table), used only to check the game's generator output for output.
+struct ReferenceMt {
+  uint32_t mt[624];
+  int mti = 625;
+
+  void init_genrand(uint32_t s) {
+    mt[0] = s;
+    for (mti = 1; mti < 624; mti++) {
+      mt[mti] = 1812433253u * (mt[mti - 1] ^ (mt[mti - 1] >> 30)) + static_cast<uint32_t>(mti);
+    }
+  }
+  void init_by_array(const uint32_t* key, int len) {
+    init_genrand(19650218u);
+    int i = 1, j = 0;
+    for (int k = 624 > len ? 624 : len; k; k--) {
+      mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1664525u)) + key[j] + j;
+      if (++i >= 624) {
+        mt[0] = mt[623];
+        i = 1;
+      }
+      if (++j >= len) j = 0;
+    }
+    for (int k = 623; k; k--) {
+      mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1566083941u)) - i;
+      if (++i >= 624) {
+        mt[0] = mt[623];
+        i = 1;
+      }
+    }
+    mt[0] = 0x80000000u;
+  }
+  uint32_t genrand() {
+    static const uint32_t mag01[2] = {0u, 0x9908b0dfu};
+    uint32_t y;
+    if (mti >= 624) {
+      if (mti == 625) init_genrand(5489u);
+      int kk = 0;
+      for (; kk < 624 - 397; kk++) {
+        y = (mt[kk] & 0x80000000u) | (mt[kk + 1] & 0x7fffffffu);
+        mt[kk] = mt[kk + 397] ^ (y >> 1) ^ mag01[y & 1u];
+      }
+      for (; kk < 623; kk++) {
+        y = (mt[kk] & 0x80000000u) | (mt[kk + 1] & 0x7fffffffu);
+        mt[kk] = mt[kk + (397 - 624)] ^ (y >> 1) ^ mag01[y & 1u];
+      }
+      y = (mt[623] & 0x80000000u) | (mt[0] & 0x7fffffffu);
+      mt[623] = mt[396] ^ (y >> 1) ^ mag01[y & 1u];
+      mti = 0;
+    }
+    y = mt[mti++];
+    y ^= (y >> 11);
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    y ^= (y >> 18);
+    return y;
+  }
+};
+
+TEST(Random, FixedKeyMatchesReferenceAcrossSeveralBlocks) {
+  const uint32_t key[4] = {0x123, 0x234, 0x345, 0x456};
+  ReferenceMt ref;
+  ref.init_by_array(key, 4);
+  seed_random();
+  for (int i = 0; i < 3000; i++) ASSERT_EQ(random_u32(), ref.genrand()) << "output " << i;
+}
+
+TEST(Random, FirstOutputsOfTheFixedKeyArePinned) {
+  // The opening of the reference implementation's own test run with the same key.
+  const uint32_t expected[5] = {1067595299u, 955945823u, 477289528u, 4107218783u, 4228976476u};
+  seed_random();
+  for (uint32_t e : expected) EXPECT_EQ(random_u32(), e);
+}
+
+TEST(Random, BelowTakesTopBitsModuloN) {
+  seed_random();
+  // First output 1067595299 >> 1 = 533797649.
+  EXPECT_EQ(random_below(1200), 533797649 % 1200);
+  EXPECT_EQ(random_below(1), 0);
+  for (int i = 0; i < 2000; i++) {
+    int v = random_below(2);
+    ASSERT_TRUE(v == 0 || v == 1);
+  }
+  for (int i = 0; i < 2000; i++) {
+    int v = random_below(0x7fffffff);
+    ASSERT_GE(v, 0);
+  }
+}
+
+TEST(Random, ReseedingGivesTheSameSequence) {
+  seed_random();
+  std::vector<int> a;
+  for (int i = 0; i < 50; i++) a.push_back(random_below(720));
+  seed_random();
+  for (int i = 0; i < 50; i++) EXPECT_EQ(random_below(720), a[i]);
+}
+
+TEST(TrigTables, KeyEntries) {
+  init_trig_tables();
+  EXPECT_DOUBLE_EQ(sin_table[90], 1.0);
+  EXPECT_DOUBLE_EQ(cos_table[180], -1.0);
+  EXPECT_EQ(sin_table[0], 0.0);
+  EXPECT_NE(sin_table[360], 0.0);
+  EXPECT_LT(std::fabs(sin_table[360]), 1e-15);
+  EXPECT_EQ(sin_table[45], std::sin(45 * 3.141592653589793 / 180.0));
+  EXPECT_EQ(cos_table[300], std::cos(300 * 3.141592653589793 / 180.0));
+}
+
+TEST(NumberToText, Radixes) {
+  struct Case {
+    uint32_t value;
+    int radix;
+    const char* text;
+  };
+  const Case cases[] = {{0, 10, "0"},
+                        {255, 16, "FF"},
+                        {4294967295u, 10, "4294967295"},
+                        {4294967295u, 16, "FFFFFFFF"},
+                        {5, 2, "101"},
+                        {35, 36, "Z"},
+                        {1234, 10, "1234"}};
+  for (const Case& c : cases) {
+    char buf[40];
+    memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(number_to_text(c.value, buf, c.radix), buf);
+    EXPECT_STREQ(buf, c.text);
+  }
+}
+
+}  // namespace
