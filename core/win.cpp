@@ -1,0 +1,216 @@
+#include "core/win.h"
+
+#include "assets/txt.h"
+#include "core/platform.h"
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <SDL_syswm.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+// The renderer flag sets tried in order; the first that works is kept.
+constexpr Uint32 RENDERER_FLAGS[] = {
+    SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+    SDL_RENDERER_ACCELERATED,
+    SDL_RENDERER_PRESENTVSYNC,
+    0,
+};
+
+// There is one window per process: its record lives here rather than on the heap.
+struct WindowSlot {
+  WindowContext context;
+  bool in_use = false;
+};
+
+WindowSlot slot;
+
+void push_quit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+#ifdef _WIN32
+// The cabinet build carries its icon as resource 1 of the executable.
+void set_window_icon(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || !info.info.win.window) return;
+  HICON icon = LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(1));
+  if (icon) SendMessage(info.info.win.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+}
+#else
+// Elsewhere the executable has no icon resource; the window keeps the desktop's default.
+void set_window_icon(SDL_Window*) {}
+#endif
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  for (Uint32 flags : RENDERER_FLAGS) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
+  }
+  return nullptr;
+}
+
+void toggle_fullscreen(WindowContext* ctx) {
+  const Uint32 mode = ctx->fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(ctx->window, mode) != 0) return;
+  ctx->fullscreen = !ctx->fullscreen;
+  SDL_ShowCursor(ctx->fullscreen ? 0 : 1);
+}
+
+// Escape and Alt+F4 quit, Alt+Return toggles full screen, F11 the FPS overlay. The Alt tests are
+// equalities, so they do nothing with Num Lock or Caps Lock on or with the right Alt key.
+void handle_hot_key(WindowContext* ctx, const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_ESCAPE: push_quit(); break;
+    case SDLK_F4:
+      if (key.mod == KMOD_LALT) push_quit();
+      break;
+    case SDLK_RETURN:
+      if (key.mod == KMOD_LALT) toggle_fullscreen(ctx);
+      break;
+    case SDLK_F11: ctx->show_fps = !ctx->show_fps; break;
+    default: break;
+  }
+}
+
+void restart_pacing(WindowContext* ctx) {
+  const uint64_t now = plat_perf_counter();
+  ctx->period_start = now;
+  ctx->fps_second_start = now;
+  ctx->period_frames = 0;
+  ctx->fps_shown = 0;
+  ctx->fps_frames = 0;
+  ctx->resync = 0;
+}
+
+void draw_fps_overlay(const WindowContext* ctx) {
+  char text[32];
+  std::snprintf(text, sizeof text, "FPS: %d", ctx->fps_shown);
+  txt_draw(10, 10, text, 0xFFFFFF, 0x000000, 0);
+}
+
+}  // namespace
+
+WindowContext* win_create(const char* title, SDL_Rect size, int fullscreen, int fps,
+                          int allow_skip, EventCallback callback, void* callback_data) {
+  if (slot.in_use) return nullptr;
+  slot.context = WindowContext{};
+  slot.in_use = true;
+  WindowContext* ctx = &slot.context;
+  ctx->fullscreen = fullscreen;
+  SDL_Rect bounds;
+  if (SDL_GetNumVideoDisplays() <= 0 || SDL_GetDisplayBounds(0, &bounds) != 0) {
+    win_destroy(ctx);
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  ctx->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                 SDL_WINDOWPOS_CENTERED_DISPLAY(0), size.w, size.h, flags);
+  SDL_DisplayMode mode;
+  if (!ctx->window || SDL_GetWindowDisplayMode(ctx->window, &mode) != 0 ||
+      !(ctx->renderer = create_renderer(ctx->window))) {
+    win_destroy(ctx);
+    return nullptr;
+  }
+  set_window_icon(ctx->window);
+  font_create(ctx->renderer);
+  if (SDL_RenderSetLogicalSize(ctx->renderer, size.w, size.h) != 0) {
+    win_destroy(ctx);
+    return nullptr;
+  }
+  win_clear(ctx);
+  SDL_ShowCursor(fullscreen ? 0 : 1);
+  ctx->fps = fps;
+  ctx->allow_skip = allow_skip;
+  ctx->perf_freq = plat_perf_freq();
+  ctx->callback = callback;
+  ctx->callback_data = callback_data;
+  ctx->resync = 1;
+  return ctx;
+}
+
+void win_destroy(WindowContext* ctx) {
+  if (!ctx) return;
+  font_destroy();
+  if (ctx->renderer) SDL_DestroyRenderer(ctx->renderer);
+  if (ctx->window) SDL_DestroyWindow(ctx->window);
+  if (ctx == &slot.context) {
+    slot.context = WindowContext{};
+    slot.in_use = false;
+  }
+}
+
+void win_request_resync(WindowContext* ctx) {
+  if (ctx) ctx->resync = 1;
+}
+
+void win_clear(WindowContext* ctx) {
+  if (!ctx || !ctx->renderer) return;
+  SDL_SetRenderDrawColor(ctx->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(ctx->renderer);
+}
+
+void win_finish_frame(WindowContext* ctx, int skip) {
+  if (!skip) {
+    ++ctx->fps_frames;
+    if (ctx->now - ctx->fps_second_start >= ctx->perf_freq) {
+      ctx->fps_second_start = ctx->now;
+      ctx->fps_shown = ctx->fps_frames;
+      ctx->fps_frames = 0;
+    }
+    if (ctx->show_fps) draw_fps_overlay(ctx);
+  }
+  plat_frame_finished(skip ? 0 : 1);
+  if (!skip) SDL_RenderPresent(ctx->renderer);
+  if (++ctx->period_frames >= ctx->fps) {
+    ctx->period_start = ctx->now;
+    ctx->period_frames = 0;
+  }
+  win_clear(ctx);
+}
+
+int win_pump_and_present(WindowContext* ctx) {
+  int result = 1;
+  int pace = 1;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) {
+      result = 0;
+      pace = 0;
+    } else if (event.type == SDL_KEYDOWN) {
+      handle_hot_key(ctx, event.key.keysym);
+    }
+    if (ctx->callback && !ctx->callback(&event, ctx->callback_data)) push_quit();
+  }
+  if (ctx->resync) restart_pacing(ctx);
+  if (!pace) return result;
+
+  const uint64_t fps = static_cast<uint64_t>(ctx->fps);
+  const int drop_spacing = ctx->fps / 6;  // while behind, every tenth frame is still shown
+  int waited = 0;
+  for (;;) {
+    ctx->now = plat_perf_counter();
+    const uint64_t elapsed = ctx->now - ctx->period_start;
+    if (!waited && ctx->allow_skip) {
+      const uint64_t expected = elapsed * fps / ctx->perf_freq;
+      if (static_cast<uint64_t>(ctx->period_frames) < expected &&
+          ctx->period_frames % drop_spacing != 0) {
+        win_finish_frame(ctx, 1);
+        return result;
+      }
+    }
+    const uint64_t due = static_cast<uint64_t>(ctx->period_frames + 1) * ctx->perf_freq / fps;
+    if (elapsed > due) {
+      win_finish_frame(ctx, 0);
+      return result;
+    }
+    const int step = (1000 / ctx->fps) >> 4;
+    plat_delay(static_cast<uint32_t>(step > 0 ? step : 1));
+    waited = 1;
+  }
+}

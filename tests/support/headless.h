@@ -1,0 +1,23 @@
+// Runs tollvane-headless from scenario tests and reads back what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/json.h"
+
+struct RunResult {
+  int status = -1;             // the process exit status
+  std::string out;             // what it printed on standard output
+  std::vector<Json> frames;    // the trace, one object per presented frame
+  std::string dir;             // the run's own folder (shots, prefs, trace)
+};
+
+// Runs the runner with the given script text and extra arguments (the script, trace and a
+// fresh --prefs folder inside the run's folder are added). The archive is the build's
+// Resource.zip unless the arguments name one.
+RunResult run_headless(const std::string& script, const std::vector<std::string>& args);
+
+// A fresh folder for one test run.
+std::string make_run_dir();
+std::string read_file(const std::string& path);

@@ -1,0 +1,361 @@
+// tollvane-headless: runs the game's own start-up and scene sequence with SDL's dummy drivers, a
+// simulated clock and scripted input, and writes a trace, PNG shots and timing figures.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/res.h"
+#include "core/platform.h"
+#include "core/sys.h"
+#include "core/win.h"
+#include "tools/headless/script.h"
+#include "tools/headless/trace.h"
+
+namespace {
+
+constexpr uint64_t SIM_FREQ = 1000000000ull;  // the simulated counter ticks in nanoseconds
+constexpr int64_t SIM_EPOCH = 1800000000;     // wall-clock seconds at simulated time zero
+
+struct Shot {
+  int frame;
+  std::string file;
+};
+
+struct Options {
+  int frames = 600;
+  std::string script_file;
+  std::string trace_file;
+  std::vector<Shot> shots;
+  std::string archive;  // empty: the game's own default
+  bool no_archive = false;
+  std::string prefs;
+  bool realtime = false;
+  bool bench = false;
+};
+
+struct Runner {
+  Options opt;
+  std::vector<ScriptAction> actions;
+  size_t next_action = 0;
+  uint8_t keys[SDL_NUM_SCANCODES] = {};
+  SDL_Joystick* joysticks[2] = {nullptr, nullptr};
+  uint64_t sim_counter = 0;
+  FILE* trace = nullptr;
+  bool temp_prefs = false;
+  // Benchmark: real time from the end of one frame's observer to the next frame's observer.
+  std::vector<double> frame_us;
+  std::chrono::steady_clock::time_point frame_start;
+  std::chrono::steady_clock::time_point run_start;
+  bool frame_started = false;
+};
+
+Runner runner;
+
+// ---- Simulated clock: it moves only when pacing would wait, and then straight to the due time.
+uint64_t sim_perf_counter() { return runner.sim_counter; }
+uint64_t sim_perf_freq() { return SIM_FREQ; }
+uint32_t sim_ticks() { return static_cast<uint32_t>(runner.sim_counter / 1000000ull); }
+int64_t sim_wall_seconds() { return SIM_EPOCH + static_cast<int64_t>(runner.sim_counter / SIM_FREQ); }
+void sim_delay(uint32_t ms) {
+  if (const WindowContext* w = sys_window(); w && w->fps > 0) {
+    const uint64_t due =
+        w->period_start + static_cast<uint64_t>(w->period_frames + 1) * w->perf_freq / w->fps + 1;
+    if (due > runner.sim_counter) {
+      runner.sim_counter = due;
+      return;
+    }
+  }
+  runner.sim_counter += static_cast<uint64_t>(ms) * 1000000ull;
+}
+
+// ---- Scripted keyboard and joysticks.
+SDL_Keymod held_modifiers() {
+  struct {
+    SDL_Scancode key;
+    int mod;
+  } constexpr MODS[] = {
+      {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT}, {SDL_SCANCODE_RSHIFT, KMOD_RSHIFT},
+      {SDL_SCANCODE_LCTRL, KMOD_LCTRL},   {SDL_SCANCODE_RCTRL, KMOD_RCTRL},
+      {SDL_SCANCODE_LALT, KMOD_LALT},     {SDL_SCANCODE_RALT, KMOD_RALT},
+      {SDL_SCANCODE_LGUI, KMOD_LGUI},     {SDL_SCANCODE_RGUI, KMOD_RGUI},
+  };
+  int mod = 0;
+  for (const auto& m : MODS)
+    if (runner.keys[m.key]) mod |= m.mod;
+  return static_cast<SDL_Keymod>(mod);
+}
+
+// A scripted key also reaches the event queue, so the hot keys see it as a real key.
+void push_key_event(SDL_Scancode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = key;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+  e.key.keysym.mod = static_cast<Uint16>(held_modifiers());
+  if (const WindowContext* w = sys_window()) e.key.windowID = SDL_GetWindowID(w->window);
+  SDL_PushEvent(&e);
+}
+
+void push_quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+void apply(const ScriptAction& a) {
+  switch (a.op) {
+    case ScriptOp::KEY_DOWN:
+    case ScriptOp::KEY_UP: {
+      const bool down = a.op == ScriptOp::KEY_DOWN;
+      runner.keys[a.key] = down ? 1 : 0;
+      push_key_event(a.key, down);
+      break;
+    }
+    case ScriptOp::QUIT: push_quit(); break;
+    case ScriptOp::SHOT: runner.opt.shots.push_back({a.frame, a.file}); break;
+    case ScriptOp::JOY_BUTTON:
+      if (SDL_Joystick* j = runner.joysticks[a.joystick])
+        SDL_JoystickSetVirtualButton(j, a.index, static_cast<Uint8>(a.value));
+      break;
+    case ScriptOp::JOY_AXIS:
+      if (SDL_Joystick* j = runner.joysticks[a.joystick])
+        SDL_JoystickSetVirtualAxis(j, a.index, static_cast<Sint16>(a.value));
+      break;
+  }
+}
+
+// Frame F's script lines take effect in frame F's input sample, which reads this seam first.
+const uint8_t* scripted_key_state(int* count) {
+  const int frame = frame_counter();
+  bool joystick_changed = false;
+  while (runner.next_action < runner.actions.size() &&
+         runner.actions[runner.next_action].frame <= frame) {
+    const ScriptAction& a = runner.actions[runner.next_action++];
+    joystick_changed |= a.op == ScriptOp::JOY_BUTTON || a.op == ScriptOp::JOY_AXIS;
+    apply(a);
+  }
+  if (joystick_changed) SDL_JoystickUpdate();
+  if (count) *count = SDL_NUM_SCANCODES;
+  return runner.keys;
+}
+
+// ---- Frame observer: shots, trace, timing, and the end of the run.
+void save_shot(const std::string& file) {
+  const WindowContext* w = sys_window();
+  if (!w) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_Rect all{0, 0, 320, 240};
+  if (SDL_RenderReadPixels(w->renderer, &all, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+    IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+}
+
+void frame_finished(int presented) {
+  const auto now = std::chrono::steady_clock::now();
+  if (runner.frame_started) {
+    runner.frame_us.push_back(std::chrono::duration<double, std::micro>(now - runner.frame_start).count());
+  }
+  const int frame = frame_counter();
+  if (presented) {
+    for (const Shot& s : runner.opt.shots)
+      if (s.frame == frame) save_shot(s.file);
+    if (runner.trace) {
+      const std::string line = trace_frame_line();
+      std::fputs(line.c_str(), runner.trace);
+      std::fputc('\n', runner.trace);
+    }
+    trace_frame_done();
+  }
+  if (frame >= runner.opt.frames - 1) push_quit();
+  runner.frame_start = std::chrono::steady_clock::now();
+  runner.frame_started = true;
+}
+
+// ---- Paths.
+std::string runner_archive_path(const char* base_path) {
+  if (runner.opt.no_archive) return std::string();
+  if (!runner.opt.archive.empty()) return runner.opt.archive;
+  return std::string(base_path ? base_path : "") + "Resource.zip";
+}
+
+std::string runner_pref_dir(const char*, const char*) {
+  std::string dir = runner.opt.prefs;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// ---- At exit (after the game's own exit handler): the summary lines.
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+  return v[i];
+}
+
+void print_bench() {
+  const std::vector<double>& v = runner.frame_us;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runner.run_start).count();
+  double sum = 0, max = 0;
+  for (double d : v) {
+    sum += d;
+    max = std::max(max, d);
+  }
+  const size_t frames = v.size() + (runner.frame_started ? 1 : 0);
+  std::printf("bench: frames=%zu wall_s=%.3f fps=%.1f mean_us=%.1f p50_us=%.1f p99_us=%.1f max_us=%.1f\n",
+              frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0,
+              v.empty() ? 0.0 : sum / static_cast<double>(v.size()), percentile(v, 0.50),
+              percentile(v, 0.99), max);
+}
+
+void at_exit() {
+  if (runner.trace) {
+    std::fclose(runner.trace);
+    runner.trace = nullptr;
+  }
+  if (runner.opt.bench) print_bench();
+  std::printf("missing: %d", res_missing_count());
+  for (int i = 0; i < res_missing_count(); ++i) std::printf(" %08X", res_missing_id(i));
+  std::printf("\n");
+  std::fflush(stdout);
+  if (runner.temp_prefs) {
+    std::error_code ec;
+    std::filesystem::remove_all(runner.opt.prefs, ec);
+  }
+}
+
+// ---- Options.
+int usage(const char* why) {
+  std::fprintf(stderr, "tollvane-headless: %s\n", why);
+  std::fprintf(stderr,
+               "usage: tollvane-headless [--frames N] [--script FILE] [--trace FILE] "
+               "[--shot N:FILE.png]... [--archive PATH|none] [--prefs DIR] [--realtime] [--bench]\n");
+  return 2;
+}
+
+bool parse_count(const char* text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < 0 || v > 1000000000L) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+int parse_options(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--bench") {
+      o.bench = true;
+    } else if (!has_value) {
+      return usage(("missing value or unknown option: " + a).c_str());
+    } else if (a == "--frames") {
+      if (!parse_count(argv[++i], o.frames) || o.frames < 1) return usage("--frames takes a count of at least 1");
+    } else if (a == "--script") {
+      o.script_file = argv[++i];
+    } else if (a == "--trace") {
+      o.trace_file = argv[++i];
+    } else if (a == "--shot") {
+      const std::string v = argv[++i];
+      const size_t colon = v.find(':');
+      Shot s{0, ""};
+      if (colon == std::string::npos || !parse_count(v.substr(0, colon).c_str(), s.frame) ||
+          colon + 1 >= v.size())
+        return usage("--shot takes N:FILE.png");
+      s.file = v.substr(colon + 1);
+      o.shots.push_back(s);
+    } else if (a == "--archive") {
+      o.archive = argv[++i];
+      o.no_archive = o.archive == "none";
+    } else if (a == "--prefs") {
+      o.prefs = argv[++i];
+    } else {
+      return usage(("unknown option: " + a).c_str());
+    }
+  }
+  return 0;
+}
+
+int load_script(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) return usage(("cannot read script " + file).c_str());
+  std::stringstream text;
+  text << in.rdbuf();
+  ScriptResult parsed = script_parse(text.str());
+  if (parsed.error_line) {
+    std::fprintf(stderr, "tollvane-headless: %s:%d: bad script line: %s\n", file.c_str(),
+                 parsed.error_line, parsed.error.c_str());
+    return 2;
+  }
+  runner.actions = std::move(parsed.actions);
+  return 0;
+}
+
+bool make_temp_prefs() {
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::string pattern = (base / "tollvane-prefs-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return false;
+  runner.opt.prefs = pattern;
+  runner.temp_prefs = true;
+  return true;
+}
+
+// Two scripted joysticks, seen by the game as real ones present at start-up.
+void attach_joysticks() {
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+  for (int j = 0; j < 2; ++j) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 16, 1);
+    if (index >= 0) runner.joysticks[j] = SDL_JoystickOpen(index);
+  }
+}
+
+void install_seams() {
+  PlatformSeams s;
+  if (!runner.opt.realtime) {
+    s.perf_counter = sim_perf_counter;
+    s.perf_freq = sim_perf_freq;
+    s.ticks = sim_ticks;
+    s.wall_seconds = sim_wall_seconds;
+    s.delay = sim_delay;
+  }
+  s.key_state = scripted_key_state;
+  s.frame_finished = frame_finished;
+  s.archive_path = runner_archive_path;
+  s.pref_dir = runner_pref_dir;
+  plat_install(s);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (int bad = parse_options(argc, argv, runner.opt)) return bad;
+  if (!runner.opt.script_file.empty())
+    if (int bad = load_script(runner.opt.script_file)) return bad;
+  if (!runner.opt.trace_file.empty()) {
+    runner.trace = std::fopen(runner.opt.trace_file.c_str(), "w");
+    if (!runner.trace) return usage(("cannot write trace " + runner.opt.trace_file).c_str());
+  }
+  if (runner.opt.prefs.empty() && !make_temp_prefs()) return usage("cannot make a preference folder");
+
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  install_seams();
+  std::atexit(at_exit);  // registered before start-up, so it runs after the game's exit handler
+  runner.run_start = std::chrono::steady_clock::now();
+  attach_joysticks();
+  game_main();
+  return 1;  // the scene sequence returns only when start-up failed
+}
