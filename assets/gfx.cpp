@@ -1,0 +1,345 @@
+#include "assets/gfx.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "core/sys.h"
+#include "core/win.h"
+
+namespace {
+
+constexpr int SCREEN_W = 320;
+constexpr int SCREEN_H = 240;
+constexpr int VIEW_H = 196;  // the battle view above the 44-pixel HUD strip
+constexpr int FADE_LEVELS = 31;
+// Anchors come from picture files; placements are kept within this so a damaged anchor can
+// only put a frame far off screen, never overflow.
+constexpr int64_t COORD_LIMIT = int64_t{1} << 30;
+
+struct CacheNode {
+  ResId id = 0;
+  std::unique_ptr<Sprite> sprite;
+  int in_use = 0;
+  int next = -1;
+  int prev = -1;
+};
+
+struct GfxState {
+  SDL_Renderer* renderer = nullptr;
+  std::array<CacheNode, GFX_CACHE_NODES> nodes;
+  int head = -1;  // oldest node in use; lookups start here
+  int tail = -1;  // newest node
+  int used = 0;
+};
+
+GfxState gfx;
+
+int valid_node(int node) {
+  return node >= 0 && node < GFX_CACHE_NODES && gfx.nodes[node].in_use ? 1 : 0;
+}
+
+void unlink_node(int node) {
+  CacheNode& n = gfx.nodes[node];
+  if (n.prev >= 0) {
+    gfx.nodes[n.prev].next = n.next;
+  } else {
+    gfx.head = n.next;
+  }
+  if (n.next >= 0) {
+    gfx.nodes[n.next].prev = n.prev;
+  } else {
+    gfx.tail = n.prev;
+  }
+  n = CacheNode{};
+  --gfx.used;
+}
+
+const SpriteFrame* frame_of(const Sprite* sprite, int frame) {
+  if (!sprite || frame < 0 || static_cast<size_t>(frame) >= sprite->frames.size()) return nullptr;
+  const SpriteFrame& f = sprite->frames[static_cast<size_t>(frame)];
+  return f.texture ? &f : nullptr;
+}
+
+// Frame 0 of the picture for id, when it has a texture.
+const SpriteFrame* first_frame(ResId id) {
+  return frame_of(gfx_get(id), 0);
+}
+
+int clamp_coord(int64_t v) {
+  return static_cast<int>(std::clamp(v, -COORD_LIMIT, COORD_LIMIT));
+}
+
+int to_int(uint32_t v) {
+  return static_cast<int>(std::min<uint32_t>(v, INT_MAX));
+}
+
+SDL_Rect to_sdl(const GfxRect& r) {
+  return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+void set_draw_colour(uint32_t colour, uint8_t alpha) {
+  SDL_SetRenderDrawColor(gfx.renderer, static_cast<Uint8>(colour >> 16),
+                         static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour), alpha);
+}
+
+}  // namespace
+
+void gfx_set_renderer(SDL_Renderer* renderer) {
+  gfx.renderer = renderer;
+}
+SDL_Renderer* gfx_renderer() {
+  return gfx.renderer;
+}
+
+// --- Cache ---------------------------------------------------------------------------------
+
+int gfx_cache_take() {
+  for (int i = 0; i < GFX_CACHE_NODES; ++i) {
+    CacheNode& n = gfx.nodes[i];
+    if (n.in_use) continue;
+    n = CacheNode{};
+    n.in_use = 1;
+    n.prev = gfx.tail;
+    if (gfx.tail >= 0) {
+      gfx.nodes[gfx.tail].next = i;
+    } else {
+      gfx.head = i;
+    }
+    gfx.tail = i;
+    ++gfx.used;
+    return i;
+  }
+  return -1;
+}
+
+Sprite* gfx_cache_store(int node, ResId id, std::unique_ptr<Sprite> sprite) {
+  if (!valid_node(node) || !sprite) {
+    if (sprite) gfx_free_sprite(std::move(sprite));
+    return nullptr;
+  }
+  CacheNode& n = gfx.nodes[node];
+  if (n.sprite) gfx_free_sprite(std::move(n.sprite));
+  n.id = id;
+  n.sprite = std::move(sprite);
+  return n.sprite.get();
+}
+
+void gfx_cache_drop(int node) {
+  if (!valid_node(node)) return;
+  if (gfx.nodes[node].sprite) gfx_free_sprite(std::move(gfx.nodes[node].sprite));
+  unlink_node(node);
+}
+
+int gfx_cache_count() {
+  return gfx.used;
+}
+
+Sprite* gfx_get(ResId id) {
+  for (int i = gfx.head; i >= 0; i = gfx.nodes[i].next) {
+    const CacheNode& n = gfx.nodes[i];
+    if (n.sprite && n.id == id) return n.sprite.get();
+  }
+  ResLoaded loaded = res_load(id, 0);
+  return loaded.kind == RES_IMAGE ? loaded.sprite : nullptr;
+}
+
+void gfx_free_sprite(std::unique_ptr<Sprite> sprite) {
+  if (!sprite) return;
+  for (SpriteFrame& f : sprite->frames) {
+    if (f.texture) SDL_DestroyTexture(f.texture);
+    if (f.surface) SDL_FreeSurface(f.surface);
+    f = SpriteFrame{};
+  }
+}
+
+int gfx_release_all() {
+  int freed = 0;
+  while (gfx.head >= 0) {
+    int node = gfx.head;
+    if (gfx.nodes[node].sprite) {
+      gfx_free_sprite(std::move(gfx.nodes[node].sprite));
+      ++freed;
+    }
+    unlink_node(node);
+  }
+  return freed;
+}
+
+void scene_reset_assets() {
+  gfx_release_all();
+  if (WindowContext* window = sys_window()) win_request_resync(window);
+}
+
+// --- Measuring -----------------------------------------------------------------------------
+
+int gfx_frame_count(ResId id) {
+  const Sprite* s = gfx_get(id);
+  return s ? to_int(s->frame_count) : 0;
+}
+
+int gfx_frame_duration(ResId id) {
+  const Sprite* s = gfx_get(id);
+  return s && !s->frames.empty() ? to_int(s->frames[0].duration) : 0;
+}
+
+int gfx_width(ResId id) {
+  const Sprite* s = gfx_get(id);
+  return s && !s->frames.empty() ? to_int(s->frames[0].width) : 0;
+}
+
+int gfx_height(ResId id) {
+  const Sprite* s = gfx_get(id);
+  return s && !s->frames.empty() ? to_int(s->frames[0].height) : 0;
+}
+
+// --- Drawing pictures ----------------------------------------------------------------------
+
+void gfx_draw(int x, int y, ResId id) {
+  const SpriteFrame* f = first_frame(id);
+  if (!f) return;
+  SDL_Rect dst{x, y, to_int(f->width), to_int(f->height)};
+  SDL_RenderCopy(gfx.renderer, f->texture, nullptr, &dst);
+}
+
+void gfx_draw_ex(int x, int y, const DrawParams& params, uint32_t flags) {
+  const SpriteFrame* f = frame_of(params.sprite, params.frame);
+  if (!f) return;
+  int64_t w = f->width;
+  int64_t h = (flags & DRAW_HEIGHT) ? params.height : int64_t{f->height};
+  int64_t dx = x;
+  int64_t dy = y;
+  if (!(flags & DRAW_NO_ANCHOR)) {
+    // Mirrored, the anchor moves to its mirror image inside the frame.
+    dx = (flags & DRAW_HFLIP) ? x + int64_t{f->anchor_x} - w + 1 : x - int64_t{f->anchor_x};
+    dy = (flags & DRAW_VFLIP) ? y + int64_t{f->anchor_y} - h + 1 : y - int64_t{f->anchor_y};
+  }
+  // Set on every call so that no earlier call's modulation carries over.
+  SDL_SetTextureAlphaMod(f->texture, (flags & DRAW_ALPHA) ? params.alpha : 255);
+  if (flags & DRAW_TINT) {
+    SDL_SetTextureColorMod(f->texture, static_cast<Uint8>(params.colour >> 16),
+                           static_cast<Uint8>(params.colour >> 8),
+                           static_cast<Uint8>(params.colour));
+  } else {
+    SDL_SetTextureColorMod(f->texture, 255, 255, 255);
+  }
+  int flip = SDL_FLIP_NONE;
+  if (flags & DRAW_HFLIP) flip |= SDL_FLIP_HORIZONTAL;
+  if (flags & DRAW_VFLIP) flip |= SDL_FLIP_VERTICAL;
+  SDL_Rect dst{clamp_coord(dx), clamp_coord(dy), clamp_coord(w), clamp_coord(h)};
+  SDL_RenderCopyEx(gfx.renderer, f->texture, nullptr, &dst, 0.0, nullptr,
+                   static_cast<SDL_RendererFlip>(flip));
+}
+
+void gfx_draw_frame(int x, int y, ResId id, int frame, int mirror) {
+  DrawParams params;
+  params.sprite = gfx_get(id);
+  params.frame = frame;
+  gfx_draw_ex(x, y, params, mirror ? DRAW_HFLIP : 0u);
+}
+
+void gfx_draw_frame_h(int x, int y, ResId id, int frame, int mirror, int height) {
+  DrawParams params;
+  params.sprite = gfx_get(id);
+  params.frame = frame;
+  params.height = height;
+  gfx_draw_ex(x, y, params, (mirror ? DRAW_HFLIP : 0u) | DRAW_HEIGHT);
+}
+
+void gfx_draw_mirrored(int x, int y, ResId id) {
+  DrawParams params;
+  params.sprite = gfx_get(id);
+  gfx_draw_ex(x, y, params, DRAW_HFLIP | DRAW_NO_ANCHOR);
+}
+
+void gfx_blit(const GfxRect& dst, const GfxRect& src, ResId id) {
+  const SpriteFrame* f = first_frame(id);
+  if (!f) return;
+  SDL_Rect s = to_sdl(src);
+  SDL_Rect d = to_sdl(dst);
+  SDL_RenderCopy(gfx.renderer, f->texture, &s, &d);
+}
+
+void gfx_draw_clipped(int x, int y, ResId id, int src_y) {
+  const SpriteFrame* f = first_frame(id);
+  if (!f) return;
+  int64_t w = std::min<int64_t>(f->width, int64_t{SCREEN_W} - x);
+  int64_t h = std::min<int64_t>(int64_t{f->height} - src_y, int64_t{SCREEN_H} - y);
+  SDL_Rect src{0, src_y, clamp_coord(w), clamp_coord(h)};
+  SDL_Rect dst{x, y, clamp_coord(w), clamp_coord(h)};
+  SDL_RenderCopy(gfx.renderer, f->texture, &src, &dst);
+}
+
+void gfx_draw_view(ResId id, int src_x, int src_y) {
+  const SpriteFrame* f = first_frame(id);
+  if (!f) return;
+  SDL_Rect src{src_x, src_y, SCREEN_W, VIEW_H};
+  SDL_Rect dst{0, 0, SCREEN_W, VIEW_H};
+  SDL_RenderCopy(gfx.renderer, f->texture, &src, &dst);
+}
+
+// --- Lines, rectangles and fades -----------------------------------------------------------
+
+void gfx_line(int x1, int y1, int x2, int y2, uint32_t colour) {
+  set_draw_colour(colour, 255);
+  SDL_RenderDrawLine(gfx.renderer, x1, y1, x2, y2);
+}
+
+void gfx_hline(int x, int y, int length, uint32_t colour) {
+  gfx_line(x, y, x + length - 1, y, colour);
+}
+
+void gfx_vline(int x, int y, int length, uint32_t colour) {
+  gfx_line(x, y, x, y + length - 1, colour);
+}
+
+void gfx_fill_rect(int x, int y, int w, int h, uint32_t colour) {
+  set_draw_colour(colour, 255);
+  SDL_Rect rect{x, y, w, h};
+  SDL_RenderFillRect(gfx.renderer, &rect);
+}
+
+void gfx_fill_screen(uint32_t colour) {
+  SDL_SetRenderDrawBlendMode(gfx.renderer, SDL_BLENDMODE_BLEND);
+  set_draw_colour(colour, 255);
+  SDL_RenderFillRect(gfx.renderer, nullptr);
+}
+
+int gfx_fade(int level) {
+  SDL_SetRenderDrawBlendMode(gfx.renderer, SDL_BLENDMODE_BLEND);
+  set_draw_colour(0, static_cast<uint8_t>(level * 255 / FADE_LEVELS));
+  return SDL_RenderFillRect(gfx.renderer, nullptr);
+}
+
+// --- Editing kept pictures -----------------------------------------------------------------
+
+void gfx_paint_run(int x, int y, int count, Sprite* sprite, uint32_t colour) {
+  if (!sprite || sprite->frames.empty()) return;
+  SDL_Surface* s = sprite->frames[0].surface;
+  // Blue, green, red go to a pixel's first three bytes; narrower pixels have no room for them.
+  if (!s || !s->pixels || s->format->BytesPerPixel < 3) return;
+  if (y < 0 || y >= s->h) return;
+  int64_t from = std::max<int64_t>(x, 0);
+  int64_t to = std::min<int64_t>(int64_t{x} + count, s->w);
+  if (from >= to) return;
+  if (SDL_LockSurface(s) < 0) return;
+  const size_t bpp = s->format->BytesPerPixel;
+  auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+  for (int64_t px = from; px < to; ++px) {
+    uint8_t* p = row + static_cast<size_t>(px) * bpp;
+    p[0] = static_cast<uint8_t>(colour);
+    p[1] = static_cast<uint8_t>(colour >> 8);
+    p[2] = static_cast<uint8_t>(colour >> 16);
+  }
+  SDL_UnlockSurface(s);
+}
+
+void gfx_refresh_textures(Sprite* sprite) {
+  if (!sprite) return;
+  for (SpriteFrame& f : sprite->frames) {
+    if (f.texture) SDL_DestroyTexture(f.texture);
+    f.texture = f.surface ? SDL_CreateTextureFromSurface(sprite->renderer, f.surface) : nullptr;
+  }
+}

@@ -1,0 +1,325 @@
+#include "assets/ics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "assets/gfx.h"
+
+namespace {
+
+// File pixel bytes are copied unchanged into SDL surfaces, whose 16- and 32-bit pixels are
+// little-endian words only on a little-endian machine.
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "the image reader assumes a little-endian host");
+
+constexpr size_t FILE_HEADER_SIZE = 12;
+constexpr size_t CHUNK_HEADER_SIZE = 8;
+constexpr size_t FRAME_HEADER_SIZE = 28;
+constexpr size_t ANIH_SIZE = 8;
+constexpr size_t PLTE_HEAD_SIZE = 4;
+constexpr int PALETTE_SIZE = 256;
+constexpr uint8_t COMPRESSION_RAW = 0;
+constexpr uint8_t COMPRESSION_RLE = 1;
+
+// No real picture comes near these; beyond them a frame counts as undecodable, so that a
+// damaged file cannot ask for gigabytes of surfaces and textures.
+constexpr uint32_t MAX_FRAME_SIDE = 16384;
+constexpr uint64_t MAX_FRAME_PIXELS = uint64_t{4} << 20;
+constexpr uint64_t MAX_FILE_PIXELS = uint64_t{16} << 20;
+constexpr uint32_t MAX_FRAME_SLOTS = 4096;
+// Every chunk moves the read position on by at least its header, and a frame needs at least
+// that much, so a file cannot fill more slots than its remaining bytes over this.
+constexpr uint32_t MIN_CHUNK_ADVANCE = CHUNK_HEADER_SIZE;
+
+struct FrameHeader {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint16_t depth = 0;
+  uint8_t compression = 0;
+  uint8_t key_flag = 0;
+  std::array<uint8_t, 4> key{};  // blue, green, red, unused; or a palette index
+  uint32_t time_ms = 0;
+  int32_t anchor_x = 0;
+  int32_t anchor_y = 0;
+};
+
+// One file being read.
+struct Reader {
+  SDL_Renderer* renderer = nullptr;
+  SDL_RWops* stream = nullptr;
+  int keep = 0;
+  std::array<SDL_Color, PALETTE_SIZE> palette{};  // unset entries: black, alpha 0
+  std::unique_ptr<Sprite> sprite;
+  uint32_t slot = 0;
+  uint64_t pixels_left = MAX_FILE_PIXELS;
+  int ok = 1;
+};
+
+uint16_t le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+int read_exact(SDL_RWops* stream, void* dst, size_t size) {
+  if (size == 0) return 1;
+  return SDL_RWread(stream, dst, 1, size) == size ? 1 : 0;
+}
+
+int tag_is(const uint8_t* tag, const char* name) {
+  return std::memcmp(tag, name, 4) == 0;
+}
+
+int read_file_header(SDL_RWops* stream) {
+  std::array<uint8_t, FILE_HEADER_SIZE> header{};
+  if (!read_exact(stream, header.data(), header.size())) return 0;
+  if (!tag_is(header.data(), "RIFF")) {
+    SDL_SetError("Signature error");
+    return 0;
+  }
+  if (!tag_is(header.data() + 8, "ICS ")) {
+    SDL_SetError("Not a ICS RIFF");
+    return 0;
+  }
+  return 1;
+}
+
+// How many frame slots are worth allocating for a declared frame count.
+uint32_t frame_slots(SDL_RWops* stream, uint32_t declared) {
+  uint64_t limit = MAX_FRAME_SLOTS;
+  Sint64 size = SDL_RWsize(stream);
+  Sint64 pos = SDL_RWtell(stream);
+  if (size >= 0 && pos >= 0 && size >= pos) {
+    limit = std::min<uint64_t>(limit, static_cast<uint64_t>(size - pos) / MIN_CHUNK_ADVANCE + 1);
+  }
+  return static_cast<uint32_t>(std::min<uint64_t>(declared, limit));
+}
+
+void read_anih(Reader& rd) {
+  std::array<uint8_t, ANIH_SIZE> body{};
+  if (!read_exact(rd.stream, body.data(), body.size())) {
+    rd.ok = 0;
+    return;
+  }
+  uint32_t count = le32(body.data() + 4);
+  // Only the first ANIH that declares frames makes the picture; later ones are ignored.
+  if (count == 0 || rd.sprite) return;
+  rd.sprite = std::make_unique<Sprite>();
+  rd.sprite->frame_count = count;
+  rd.sprite->renderer = rd.renderer;
+  rd.sprite->frames.resize(frame_slots(rd.stream, count));
+}
+
+void read_plte(Reader& rd) {
+  std::array<uint8_t, PLTE_HEAD_SIZE> head{};
+  if (!read_exact(rd.stream, head.data(), head.size())) {
+    rd.ok = 0;
+    return;
+  }
+  uint32_t first = le16(head.data());
+  uint32_t count = le16(head.data() + 2);
+  if (count == 0 || count > PALETTE_SIZE) {
+    SDL_SetError("Unsupported palette");
+    rd.ok = 0;
+    return;
+  }
+  std::array<uint8_t, PALETTE_SIZE * 4> entries{};
+  if (!read_exact(rd.stream, entries.data(), count * 4)) {
+    rd.ok = 0;
+    return;
+  }
+  for (uint32_t i = 0; i < count && first + i < PALETTE_SIZE; ++i) {
+    const uint8_t* e = entries.data() + i * 4;
+    rd.palette[first + i] = SDL_Color{e[2], e[1], e[0], 255};
+  }
+}
+
+FrameHeader parse_frame_header(const uint8_t* b) {
+  FrameHeader h;
+  h.width = le32(b);
+  h.height = le32(b + 4);
+  h.depth = le16(b + 8);
+  h.compression = b[10];
+  h.key_flag = b[11];
+  std::memcpy(h.key.data(), b + 12, 4);
+  h.time_ms = le32(b + 16);
+  h.anchor_x = static_cast<int32_t>(le32(b + 20));
+  h.anchor_y = static_cast<int32_t>(le32(b + 24));
+  return h;
+}
+
+SDL_Surface* create_surface(Reader& rd, const FrameHeader& h) {
+  uint64_t pixels = uint64_t{h.width} * h.height;
+  if (h.width > MAX_FRAME_SIDE || h.height > MAX_FRAME_SIDE || pixels > MAX_FRAME_PIXELS ||
+      pixels > rd.pixels_left) {
+    return nullptr;
+  }
+  Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
+  if (h.depth == 32) {
+    rmask = 0x00FF0000;
+    gmask = 0x0000FF00;
+    bmask = 0x000000FF;
+    amask = 0xFF000000;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurface(0, static_cast<int>(h.width), static_cast<int>(h.height), h.depth, rmask,
+                           gmask, bmask, amask);
+  if (surface) rd.pixels_left -= pixels;
+  return surface;
+}
+
+// Moves the read position on to the next multiple of 4 from the start of the file.
+int skip_row_padding(SDL_RWops* stream) {
+  Sint64 pos = SDL_RWtell(stream);
+  if (pos < 0) return 0;
+  return SDL_RWseek(stream, (pos + 3) & ~Sint64{3}, RW_SEEK_SET) < 0 ? 0 : 1;
+}
+
+int read_raw_row(SDL_RWops* stream, uint8_t* row, size_t width, size_t bpp) {
+  return read_exact(stream, row, width * bpp);
+}
+
+// Packets: 0x80-0xFF one pixel repeated h - 127 times, 0x00-0x7F h + 1 literal pixels; a packet
+// running past the row's end is cut there and only the pixels used are read.
+int read_rle_row(SDL_RWops* stream, uint8_t* row, size_t width, size_t bpp) {
+  size_t x = 0;
+  while (x < width) {
+    uint8_t head = 0;
+    if (!read_exact(stream, &head, 1)) return 0;
+    if (head >= 0x80) {
+      std::array<uint8_t, 4> pixel{};
+      if (!read_exact(stream, pixel.data(), bpp)) return 0;
+      size_t n = std::min<size_t>(head - 127u, width - x);
+      for (size_t i = 0; i < n; ++i) std::memcpy(row + (x + i) * bpp, pixel.data(), bpp);
+      x += n;
+    } else {
+      size_t n = std::min<size_t>(head + 1u, width - x);
+      if (!read_exact(stream, row + x * bpp, n * bpp)) return 0;
+      x += n;
+    }
+  }
+  return 1;
+}
+
+// Reads the rows top to bottom; the first failed read stops, leaving the rest zero.
+void read_rows(SDL_RWops* stream, SDL_Surface* surface, const FrameHeader& h) {
+  if (h.compression != COMPRESSION_RAW && h.compression != COMPRESSION_RLE) return;
+  if (SDL_LockSurface(surface) < 0) return;
+  if (!surface->pixels) {  // a frame with no pixels has no rows to read
+    SDL_UnlockSurface(surface);
+    return;
+  }
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  size_t bpp = h.depth / 8;
+  for (uint32_t y = 0; y < h.height; ++y) {
+    uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+    int done = h.compression == COMPRESSION_RAW ? read_raw_row(stream, row, h.width, bpp)
+                                                : read_rle_row(stream, row, h.width, bpp);
+    if (!done || !skip_row_padding(stream)) break;
+  }
+  SDL_UnlockSurface(surface);
+}
+
+void apply_colour_key(const Reader& rd, SDL_Surface* surface, const FrameHeader& h) {
+  if (h.key_flag != 1) return;
+  Uint32 key = 0;
+  if (h.depth == 24 || h.depth == 32) {
+    key = SDL_MapRGB(surface->format, h.key[2], h.key[1], h.key[0]);
+  } else if (h.depth == 8) {
+    uint32_t index = std::min<uint32_t>(le32(h.key.data()), PALETTE_SIZE - 1);
+    const SDL_Color& c = rd.palette[index];
+    key = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+  } else {
+    key = SDL_MapRGB(surface->format, 0, 0, 0);
+  }
+  SDL_SetColorKey(surface, SDL_TRUE, key);
+}
+
+// Hands the decoded surface to the slot when keeping, else frees it.
+void settle_surface(const Reader& rd, SpriteFrame& frame, SDL_Surface* surface) {
+  if (!rd.keep) {
+    SDL_FreeSurface(surface);
+    return;
+  }
+  if (frame.surface && frame.surface != surface) SDL_FreeSurface(frame.surface);
+  frame.surface = surface;
+}
+
+void decode_frame(Reader& rd, const FrameHeader& h, SpriteFrame& frame) {
+  SDL_Surface* surface = create_surface(rd, h);
+  if (!surface) return;
+  if (surface->format->BytesPerPixel * 8 != h.depth) {
+    SDL_SetError("Surface format error");
+    settle_surface(rd, frame, surface);
+    return;
+  }
+  read_rows(rd.stream, surface, h);
+  if (surface->format->palette) {
+    SDL_SetPaletteColors(surface->format->palette, rd.palette.data(), 0, PALETTE_SIZE);
+  }
+  apply_colour_key(rd, surface, h);
+  if (frame.texture) SDL_DestroyTexture(frame.texture);
+  frame.texture = SDL_CreateTextureFromSurface(rd.renderer, surface);
+  settle_surface(rd, frame, surface);
+}
+
+void read_fram(Reader& rd) {
+  if (!rd.sprite || rd.slot >= rd.sprite->frame_count || rd.slot >= rd.sprite->frames.size()) {
+    return;
+  }
+  std::array<uint8_t, FRAME_HEADER_SIZE> raw{};
+  if (!read_exact(rd.stream, raw.data(), raw.size())) {
+    rd.ok = 0;
+    return;
+  }
+  FrameHeader h = parse_frame_header(raw.data());
+  SpriteFrame& frame = rd.sprite->frames[rd.slot];
+  decode_frame(rd, h, frame);
+  if (!frame.texture) return;  // the next FRAM chunk fills the same slot
+  frame.duration = static_cast<uint32_t>(uint64_t{h.time_ms} * 60 / 1000);
+  frame.width = h.width;
+  frame.height = h.height;
+  frame.anchor_x = h.anchor_x;
+  frame.anchor_y = h.anchor_y;
+  ++rd.slot;
+}
+
+void read_chunks(Reader& rd) {
+  while (rd.ok) {
+    std::array<uint8_t, CHUNK_HEADER_SIZE> header{};
+    if (!read_exact(rd.stream, header.data(), header.size())) break;
+    Sint64 body = SDL_RWtell(rd.stream);
+    if (body < 0) break;
+    Sint64 next = body + le32(header.data() + 4);
+    if (tag_is(header.data(), "ANIH")) {
+      read_anih(rd);
+    } else if (tag_is(header.data(), "FRAM")) {
+      read_fram(rd);
+    } else if (tag_is(header.data(), "PLTE")) {
+      read_plte(rd);
+    }
+    if (SDL_RWseek(rd.stream, next, RW_SEEK_SET) < 0) break;
+  }
+}
+
+}  // namespace
+
+Sprite* ics_read(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep) {
+  if (!stream || SDL_RWseek(stream, 0, RW_SEEK_SET) < 0) return nullptr;
+  int node = gfx_cache_take();
+  if (node < 0) return nullptr;
+  Reader rd;
+  rd.renderer = renderer;
+  rd.stream = stream;
+  rd.keep = keep;
+  if (read_file_header(stream)) read_chunks(rd);
+  if (rd.sprite) return gfx_cache_store(node, id, std::move(rd.sprite));
+  gfx_cache_drop(node);
+  return nullptr;
+}

@@ -1,0 +1,39 @@
+// Image reader: decodes one ICS RIFF picture (a list of frames with depth, colour key, display
+// time and anchor) into textures and enters the result in the sprite cache.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "assets/res.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_RWops;
+
+// One frame of a picture. A frame that could not be decoded has no texture and zero sizes.
+struct SpriteFrame {
+  uint32_t duration = 0;  // display time in frames at 60 per second
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int32_t anchor_x = 0;  // the point of the frame placed at the drawing position
+  int32_t anchor_y = 0;
+  SDL_Texture* texture = nullptr;
+  SDL_Surface* surface = nullptr;  // decoded pixels, only when the loader asked to keep them
+};
+
+// A decoded picture, owned by the sprite cache.
+struct Sprite {
+  uint32_t frame_count = 0;  // as the file declares it
+  SDL_Renderer* renderer = nullptr;
+  // Frame slots in file order. A file may declare more frames than it could ever hold; slots
+  // that no frame could fill are left out, and the drawing code treats them as empty.
+  std::vector<SpriteFrame> frames;
+};
+
+// Reads one file from the start of a seekable stream, decodes every frame into a texture for
+// the renderer and enters the picture in the sprite cache under id; keep 1 keeps each frame's
+// surface. Null when the file holds no picture (reason left in SDL_GetError) or the cache is
+// full. Called by res_load.
+Sprite* ics_read(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep);

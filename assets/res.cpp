@@ -1,0 +1,216 @@
+#include "assets/res.h"
+
+#include <SDL.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "assets/gfx.h"
+#include "assets/ics.h"
+#include "audio/snd.h"
+#include "core/platform.h"
+#include "core/sys.h"
+
+namespace {
+
+constexpr ResId FIRST_SOUND_ID = 256;
+constexpr ResId LAST_SOUND_ID = 511;
+// No entry of ours comes near this; a bigger claim is a damaged archive and counts as missing,
+// so that it cannot make us allocate gigabytes.
+constexpr zip_uint64_t MAX_ENTRY_SIZE = zip_uint64_t{64} << 20;
+constexpr int MISSING_MAX = 8192;
+constexpr int MISSING_SLOTS = 2 * MISSING_MAX;  // open-addressing set of recorded ids
+static_assert((MISSING_SLOTS & (MISSING_SLOTS - 1)) == 0, "probe mask needs a power of two");
+
+struct ResState {
+  uint8_t* file = nullptr;  // the archive's bytes, read whole
+  size_t file_size = 0;
+  zip_t* zip = nullptr;  // reader over those bytes
+  std::array<uint8_t, RES_RAW_SIZE> raw_buffer{};
+  // Ids asked for and not found, in the order first asked, and a set over them.
+  std::array<ResId, MISSING_MAX> missing{};
+  int missing_count = 0;
+  std::array<int, MISSING_SLOTS> missing_set{};  // index into missing + 1; 0 empty
+};
+
+ResState res;
+
+// An extracted entry; the block is the caller's to free with SDL_free.
+struct Entry {
+  uint8_t* data = nullptr;
+  size_t size = 0;
+};
+
+void record_missing(ResId id) {
+  uint32_t slot = (id * 2654435761u) & (MISSING_SLOTS - 1);
+  while (res.missing_set[slot] != 0) {
+    if (res.missing[res.missing_set[slot] - 1] == id) return;
+    slot = (slot + 1) & (MISSING_SLOTS - 1);
+  }
+  if (res.missing_count >= MISSING_MAX) return;
+  res.missing[res.missing_count++] = id;
+  res.missing_set[slot] = res.missing_count;
+}
+
+// Entry names are the id as eight upper-case hex digits, with no folder; an archive may store
+// them in either case, so the whole name is compared ignoring case.
+zip_int64_t locate(ResId id) {
+  if (!res.zip) return -1;
+  std::array<char, 16> name{};
+  std::snprintf(name.data(), name.size(), "%08X", static_cast<unsigned>(id));
+  return zip_name_locate(res.zip, name.data(), ZIP_FL_NOCASE);
+}
+
+// Reads the entry whole; a short read, surplus data or a checksum failure is no entry.
+int read_entry(zip_int64_t index, Entry& out) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(res.zip, static_cast<zip_uint64_t>(index), 0, &st) != 0) return 0;
+  if (!(st.valid & ZIP_STAT_SIZE) || st.size > MAX_ENTRY_SIZE) return 0;
+  zip_file_t* file = zip_fopen_index(res.zip, static_cast<zip_uint64_t>(index), 0);
+  if (!file) return 0;
+  size_t size = static_cast<size_t>(st.size);
+  auto* data = static_cast<uint8_t*>(SDL_malloc(size ? size : 1));
+  int ok = data != nullptr;
+  if (ok && size) ok = zip_fread(file, data, size) == static_cast<zip_int64_t>(size);
+  // Reading on to the end makes the reader check the entry's length and checksum.
+  uint8_t extra = 0;
+  if (ok) ok = zip_fread(file, &extra, 1) == 0;
+  zip_fclose(file);
+  if (!ok) {
+    SDL_free(data);
+    return 0;
+  }
+  out.data = data;
+  out.size = size;
+  return 1;
+}
+
+// Finds and extracts the entry for id; a miss is recorded for the runner.
+int find_entry(ResId id, Entry& out) {
+  zip_int64_t index = locate(id);
+  if (index >= 0 && read_entry(index, out)) return 1;
+  record_missing(id);
+  return 0;
+}
+
+ResLoaded load_raw(const Entry& entry) {
+  ResLoaded loaded;
+  loaded.kind = RES_RAW;
+  loaded.raw_size = std::min(entry.size, RES_RAW_SIZE);
+  if (loaded.raw_size) std::memcpy(res.raw_buffer.data(), entry.data, loaded.raw_size);
+  loaded.raw = res.raw_buffer.data();
+  return loaded;
+}
+
+// Tries the image reader, then (for sound ids) the sound loader, each from the start of the
+// stream; whatever is neither ends in the raw buffer.
+ResLoaded dispatch(ResId id, int keep, const Entry& entry) {
+  ResLoaded loaded;
+  SDL_RWops* stream =
+      entry.size ? SDL_RWFromConstMem(entry.data, static_cast<int>(entry.size)) : nullptr;
+  if (stream) {
+    loaded.sprite = ics_read(gfx_renderer(), stream, id, keep);
+    if (loaded.sprite) {
+      loaded.kind = RES_IMAGE;
+    } else if (id >= FIRST_SOUND_ID && id <= LAST_SOUND_ID &&
+               SDL_RWseek(stream, 0, RW_SEEK_SET) == 0) {
+      loaded.sound_slot = snd_load_chunk(stream, id);
+      if (loaded.sound_slot >= 0) loaded.kind = RES_SOUND;
+    }
+    SDL_RWclose(stream);
+  }
+  if (loaded.kind == RES_NONE) loaded = load_raw(entry);
+  return loaded;
+}
+
+int open_block(uint8_t* block, size_t size) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(block, size, 0, &error);
+  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  zip_error_fini(&error);
+  if (!zip) {
+    if (source) zip_source_free(source);
+    SDL_free(block);
+    return 0;
+  }
+  res.file = block;
+  res.file_size = size;
+  res.zip = zip;
+  return 1;
+}
+
+}  // namespace
+
+int res_open() {
+  res_close();
+  std::string path = plat_archive_path(sys_base_path());
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return 0;
+  Sint64 size = SDL_RWsize(file);
+  uint8_t* block = nullptr;
+  if (size > 0) {
+    block = static_cast<uint8_t*>(SDL_malloc(static_cast<size_t>(size)));
+  }
+  int read =
+      block && SDL_RWread(file, block, 1, static_cast<size_t>(size)) == static_cast<size_t>(size);
+  SDL_RWclose(file);
+  if (!read) {
+    SDL_free(block);
+    return 0;
+  }
+  return open_block(block, static_cast<size_t>(size));
+}
+
+int res_open_bytes(const uint8_t* data, size_t size) {
+  res_close();
+  if (!data || size == 0) return 0;
+  auto* block = static_cast<uint8_t*>(SDL_malloc(size));
+  if (!block) return 0;
+  std::memcpy(block, data, size);
+  return open_block(block, size);
+}
+
+void res_close() {
+  if (res.zip) zip_discard(res.zip);
+  res.zip = nullptr;
+  SDL_free(res.file);
+  res.file = nullptr;
+  res.file_size = 0;
+}
+
+ResLoaded res_load(ResId id, int keep) {
+  Entry entry;
+  if (!find_entry(id, entry)) return ResLoaded{};
+  ResLoaded loaded = dispatch(id, keep, entry);
+  SDL_free(entry.data);
+  return loaded;
+}
+
+ResLoaded res_load_kept(ResId id) {
+  return res_load(id, 1);
+}
+
+uint8_t* res_extract(ResId id, size_t* size) {
+  Entry entry;
+  find_entry(id, entry);
+  if (size) *size = entry.size;
+  return entry.data;
+}
+
+void res_free(void* block) {
+  SDL_free(block);
+}
+
+int res_missing_count() {
+  return res.missing_count;
+}
+
+ResId res_missing_id(int index) {
+  return index >= 0 && index < res.missing_count ? res.missing[index] : 0;
+}

@@ -1,0 +1,51 @@
+// Resource archive: Resource.zip read whole into memory, entries found by their 32-bit id
+// (named "%08X") and handed to the image reader, the sound loader or the raw buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Key of an archive entry. 1-255 music, 256-511 sound effects, everything else pictures.
+using ResId = uint32_t;
+
+struct Sprite;
+
+// Size of the raw buffer that receives entries that are neither pictures nor sounds.
+constexpr size_t RES_RAW_SIZE = 2048;
+
+enum ResKind { RES_NONE, RES_IMAGE, RES_SOUND, RES_RAW };
+
+// What res_load produced; only the field of the kind is meaningful.
+struct ResLoaded {
+  ResKind kind = RES_NONE;
+  Sprite* sprite = nullptr;      // RES_IMAGE: the picture, already in the sprite cache
+  int sound_slot = -1;           // RES_SOUND: the chunk slot that now holds the sound
+  const uint8_t* raw = nullptr;  // RES_RAW: the raw buffer (RES_RAW_SIZE bytes)
+  size_t raw_size = 0;           // RES_RAW: how many bytes this load copied into it
+};
+
+// Reads the archive beside the program (through the paths seam) into memory and opens it.
+// 1 on success, 0 when there is no usable archive. Called once at start-up.
+int res_open();
+// Opens a copy of the given bytes as the archive (the runner's tools and the fuzz tests).
+// 1 on success, 0 when the bytes are not a zip archive.
+int res_open_bytes(const uint8_t* data, size_t size);
+// Releases the archive; every later lookup finds nothing. Called by the exit handler.
+void res_close();
+
+// Loads one resource: a picture (keep 1 keeps its pixel surfaces), a sound for ids 256-511,
+// or else the first 2048 bytes into the raw buffer. RES_NONE when there is no such entry.
+ResLoaded res_load(ResId id, int keep);
+// res_load with keep 1: a fresh editable copy, linked into the cache even when the id is cached.
+ResLoaded res_load_kept(ResId id);
+// Extracts an entry into a new block the caller frees with res_free (or SDL_free); null with
+// size 0 when there is no such entry. Used for music, which streams from the block.
+uint8_t* res_extract(ResId id, size_t* size);
+// Frees a block returned by res_extract. Accepts null.
+void res_free(void* block);
+
+// Ids asked for (res_load, res_load_kept, res_extract) and not found, each once, in the order
+// first asked; the headless runner prints them at exit. At most 8192 are recorded.
+int res_missing_count();
+// The index-th missing id (0-based), or 0 when index is out of range.
+ResId res_missing_id(int index);
