@@ -27,8 +27,10 @@ struct WindowSlot {
 };
 
 WindowSlot slot;
+bool quit_pushed = false;
 
 void push_quit() {
+  quit_pushed = true;
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
@@ -178,14 +180,20 @@ int win_pump_and_present(WindowContext* ctx) {
   int result = 1;
   int pace = 1;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) {
-      result = 0;
-      pace = 0;
-    } else if (event.type == SDL_KEYDOWN) {
-      handle_hot_key(ctx, event.key.keysym);
+  // SDL stops a poll loop at the events it had when the loop began, so a quit pushed by a hot
+  // key is drained by a second pass within this same pump.
+  for (int pass = 0; pass < 2; ++pass) {
+    quit_pushed = false;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) {
+        result = 0;
+        pace = 0;
+      } else if (event.type == SDL_KEYDOWN) {
+        handle_hot_key(ctx, event.key.keysym);
+      }
+      if (ctx->callback && !ctx->callback(&event, ctx->callback_data)) push_quit();
     }
-    if (ctx->callback && !ctx->callback(&event, ctx->callback_data)) push_quit();
+    if (!quit_pushed) break;
   }
   if (ctx->resync) restart_pacing(ctx);
   if (!pace) return result;
