@@ -1,0 +1,302 @@
+#include "battle/control.h"
+
+#include <algorithm>
+
+#include "assets/gfx.h"
+#include "audio/snd.h"
+#include "battle/explosion.h"
+#include "battle/tank_art.h"
+#include "battle/tank_move.h"
+#include "cabinet/credits.h"
+#include "core/sys.h"
+#include "input/inp.h"
+#include "match/camera.h"
+#include "match/players.h"
+#include "match/rng.h"
+#include "match/turn.h"
+
+namespace {
+
+constexpr int HUMAN_SLOTS = 2;
+constexpr int MUSIC_NEW_CHALLENGER = 32;
+constexpr int JOIN_FLASH_FRAMES = 12;
+constexpr int JOIN_HOLD_FRAMES = 91;
+
+constexpr std::array<MenuEntry, MENU_ENTRIES> MENU_TABLE = {{
+    {76, 215, 92, 231, MENU_WEAPON_1, 0xFDC15C6C, 0},
+    {84, 195, 100, 211, MENU_WEAPON_0, 0xFDC15C6C, 0},
+    {106, 191, 124, 207, 3, 0xFDC15EFC, 0},
+    {128, 191, 146, 207, 4, 0xFDC15EFC, 0},
+    {150, 191, 168, 207, 5, 0xFDC15EFC, 0},
+    {172, 191, 190, 207, MENU_ITEM_3, 0xFDC15EFC, 0},
+    {198, 197, 224, 207, MENU_PASS, 0xFDBF4E70, 0},
+}};
+
+// Edge latches of one human slot; they live for the whole run.
+struct SlotLatches {
+  int menu_left = 0;
+  int menu_right = 0;
+  int menu_up = 0;
+  int menu_down = 0;
+  int fire_held = 0;
+  int fire_ready = 0;
+  int button2 = 0;
+};
+
+struct ControlState {
+  std::array<SlotLatches, HUMAN_SLOTS> latches{};
+  std::array<MenuEntry, MENU_ENTRIES> menu = MENU_TABLE;
+  int selection = 0;
+  int cursor_frame = 0;
+  int cursor_tick = 0;
+};
+
+ControlState control;
+
+// 1 on the first frame a button is held; the latch remembers it until release.
+int pressed(int slot, int button, int* latch) {
+  if (!inp_held(slot, button)) {
+    *latch = 0;
+    return 0;
+  }
+  if (*latch) return 0;
+  *latch = 1;
+  return 1;
+}
+
+void drive(TankRecord* t, int slot) {
+  if (inp_held(slot, RIGHT)) {
+    tank_turn(t, 1);
+  } else if (inp_held(slot, LEFT)) {
+    tank_turn(t, 0);
+  } else if (t->state == TS_MOVING || t->state == TS_STUCK) {
+    tank_set_state(t, TS_IDLE);
+  }
+}
+
+void aim(TankRecord* t, int slot) {
+  if (inp_held(slot, UP)) {
+    tank_aim(t, 0);
+  } else if (inp_held(slot, DOWN)) {
+    tank_aim(t, 1);
+  } else {
+    t->aim_sound_counter = 0;
+  }
+}
+
+void release_shot(TankRecord* t, int slot) {
+  set_timer_running(0);
+  if (!player_in_state(slot, PS_DEFEATED)) set_player_state(slot, PS_WAITING);
+  t->launch_power = t->power;
+  int a = t->barrel_angle;
+  if (a < 0) a += 360;
+  a = std::clamp(a, 0, TRIG_ENTRIES - 1);
+  double v = t->power / 10.0;
+  t->launch_vx = v * cos_table[a];
+  t->launch_vy = -(v * sin_table[a]);
+  tank_set_state(t, TS_FIRING);
+  control.latches[slot].fire_ready = 0;
+}
+
+void fire_button(TankRecord* t, int slot) {
+  SlotLatches& l = control.latches[slot];
+  if (inp_held(slot, BUTTON1)) {
+    if (l.fire_ready) {
+      if (!l.fire_held) t->power = t->boost_turns > 0 ? 65 : 0;
+      tank_charge(t);
+    }
+    l.fire_held = 1;
+  } else if (l.fire_held && l.fire_ready) {
+    release_shot(t, slot);
+  } else {
+    l.fire_held = 0;
+    l.fire_ready = 1;
+  }
+}
+
+void control_aiming(TankRecord* t, int slot) {
+  if (t->falling) return;
+  drive(t, slot);
+  aim(t, slot);
+  fire_button(t, slot);
+  SlotLatches& l = control.latches[slot];
+  if (inp_held(slot, BUTTON2)) {
+    if (!l.button2) {
+      l.button2 = 1;
+      if (!player_in_state(slot, PS_DEFEATED)) set_player_state(slot, PS_ITEM_MENU);
+    }
+  } else {
+    l.button2 = 0;
+  }
+}
+
+void control_menu(TankRecord* t, int slot) {
+  SlotLatches& l = control.latches[slot];
+  if (pressed(slot, LEFT, &l.menu_left)) menu_set_selection(control.selection - 1);
+  if (pressed(slot, RIGHT, &l.menu_right)) menu_set_selection(control.selection + 1);
+  if (pressed(slot, UP, &l.menu_up)) menu_set_selection(control.selection + 1);
+  if (pressed(slot, DOWN, &l.menu_down)) menu_set_selection(control.selection - 1);
+  if (pressed(slot, BUTTON1, &l.fire_held)) {
+    if (menu_execute(t, menu_command(control.selection))) leave_menu(slot);
+  }
+  if (pressed(slot, BUTTON2, &l.button2)) set_player_state(slot, PS_LOOKING);
+}
+
+void control_looking(int slot) {
+  if (inp_held(slot, LEFT)) {
+    set_camera_x(std::max(0, camera_x() - 8));
+  } else if (inp_held(slot, RIGHT)) {
+    set_camera_x(std::min(CAMERA_MAX_X, camera_x() + 8));
+  }
+  if (inp_held(slot, UP)) {
+    set_camera_y(std::max(0, camera_y() - 8));
+  } else if (inp_held(slot, DOWN)) {
+    set_camera_y(std::min(CAMERA_MAX_Y, camera_y() + 8));
+  }
+  if (pressed(slot, BUTTON2, &control.latches[slot].button2)) leave_menu(slot);
+}
+
+void show_item_icon(TankRecord* t, int item) {
+  t->item_icon = ITEM_USE_ICONS[item];
+  t->item_icon_timer = 24;
+}
+
+void join_screen_frame(int white) {
+  if (white) {
+    gfx_fill_screen(0xFFFFFF);
+  } else {
+    gfx_draw(0, 0, JOIN_SCREEN_PICTURE);
+  }
+  credit_display_draw();
+  sys_poll_input();
+  sys_present();
+  coin_poll();
+}
+
+}  // namespace
+
+int battle_control(int slot) {
+  if (slot < 0 || slot >= HUMAN_SLOTS) return 1;
+  if (inp_join_edge(slot)) {
+    show_join_screen();
+    return 0;
+  }
+  if (!is_slot_active(slot) || !timer_running()) return 1;
+  TankRecord* t = player_tank(slot);
+  switch (player_record(slot)->state) {
+    case PS_AIMING:
+      control_aiming(t, slot);
+      break;
+    case PS_ITEM_MENU:
+      control_menu(t, slot);
+      break;
+    case PS_LOOKING:
+      control_looking(slot);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void menu_build() {
+  control.menu = MENU_TABLE;
+  control.cursor_frame = 0;
+  control.cursor_tick = 0;
+}
+
+void menu_set_selection(int n) {
+  if (n < 0) {
+    control.selection = MENU_ENTRIES - 1;
+  } else if (n >= MENU_ENTRIES) {
+    control.selection = 0;
+  } else {
+    control.selection = n;
+  }
+}
+
+int menu_selection() {
+  return control.selection;
+}
+
+int menu_command(int n) {
+  if (n < 0 || n >= MENU_ENTRIES) return 0;
+  return control.menu[n].command;
+}
+
+const MenuEntry* menu_entry(int n) {
+  if (n < 0 || n >= MENU_ENTRIES) return nullptr;
+  return &control.menu[n];
+}
+
+int menu_execute(TankRecord* t, int command) {
+  switch (command) {
+    case MENU_WEAPON_0:
+      t->weapon = 0;
+      return 1;
+    case MENU_WEAPON_1:
+      t->weapon = 1;
+      return 1;
+    case MENU_PASS:
+      end_turn();
+      return 0;
+    default:
+      if (command >= MENU_ITEM_0 && command <= MENU_ITEM_3)
+        return use_item(t, command - MENU_ITEM_0);
+      return 0;
+  }
+}
+
+int use_item(TankRecord* t, int slot) {
+  if (slot < 0 || slot >= 4) return 0;
+  if (t->item_in_use != -1 || t->items[slot] == -1) return 0;
+  int item = t->items[slot];
+  if (item < 0 || item > ITEM_ANTIDOTE_SHOT) return 0;
+  t->item_in_use = item;
+  if (item == ITEM_REPAIR) {
+    t->hp = std::min(t->hp + t->hp_max * 4 / 10, t->hp_max);
+    t->item_in_use = ITEM_REPAIR;
+    end_turn();
+    t->items[slot] = -1;
+    tank_set_state(t, TS_USING_ITEM);
+    show_item_icon(t, item);
+    return 0;
+  }
+  if (item == ITEM_DOUBLE_MOVE) tank_double_move(t);
+  if (item == ITEM_SHIELD) add_shield(t);
+  t->items[slot] = -1;
+  tank_set_state(t, TS_USING_ITEM);
+  show_item_icon(t, item);
+  return 1;
+}
+
+void menu_draw() {
+  MenuEntry& e = control.menu[control.selection];
+  e.blink++;
+  // Three frames out of four.
+  if ((e.blink & 3) != 3) gfx_draw(e.x1, e.y1, e.highlight);
+  gfx_draw_frame((e.x1 + e.x2) / 2, e.y1, MENU_CURSOR_PICTURE, control.cursor_frame, 0);
+  control.cursor_tick++;
+  if (control.cursor_tick > gfx_frame_duration(MENU_CURSOR_PICTURE)) {
+    control.cursor_tick = 0;
+    control.cursor_frame++;
+    if (control.cursor_frame >= gfx_frame_count(MENU_CURSOR_PICTURE)) control.cursor_frame = 0;
+  }
+}
+
+int leave_menu(int slot) {
+  if (player_in_state(slot, PS_DEFEATED)) return 0;
+  pan_camera_to(player_tank(slot));
+  return set_player_state(slot, PS_AIMING);
+}
+
+void show_join_screen() {
+  if (match_over()) drop_match_losers();
+  snd_play_scene_music(MUSIC_NEW_CHALLENGER);
+  for (int k = JOIN_FLASH_FRAMES; k >= 1; k--) join_screen_frame(k % 4 == 2 || k % 4 == 3);
+  for (int i = 0; i < JOIN_HOLD_FRAMES; i++) join_screen_frame(0);
+}
+
+void control_clear_fire_ready(int slot) {
+  if (slot >= 0 && slot < HUMAN_SLOTS) control.latches[slot].fire_ready = 0;
+}

@@ -1,0 +1,120 @@
+// Battlefield objects: fires (shot kind 1), gas clouds (kind 9), mines (kind 17) and supply
+// crates dropped by a plane, each in a pool of 10 kept in creation order.
+#pragma once
+
+#include <cstdint>
+
+#include "assets/res.h"
+#include "battle/shell.h"
+
+constexpr int OBJECT_POOL_SIZE = 10;
+
+struct FireRecord {
+  int32_t x, y;
+  int32_t anim_frame, anim_frames, anim_tick, anim_ticks;
+  int32_t spreads;
+  int32_t in_use;
+  FireRecord* next;
+};
+
+struct CloudRecord {
+  int32_t x, y;
+  int32_t anim_frame, anim_frames, anim_tick, anim_ticks;
+  int32_t drift_tick, drift_period, drift_step;
+  int32_t in_use;
+  CloudRecord* next;
+};
+
+struct MineRecord {
+  int32_t x, y;
+  int32_t unused;
+  ResId sprite;
+  int32_t anim_frame, anim_frames, anim_tick, anim_ticks;
+  ShellRecord shell;  // the shell that laid the mine, used when it goes off
+  int32_t in_use;
+  MineRecord* next;
+};
+
+// Crate phases.
+enum CratePhase : int32_t {
+  CRATE_PLANE_IN = 0,
+  CRATE_RELEASED = 1,
+  CRATE_FALLING = 2,
+  CRATE_BURSTING = 3,
+  CRATE_LANDED = 4,
+};
+
+struct CrateRecord {
+  int32_t x, y;
+  double pos_x, pos_y;
+  int32_t prev_x, prev_y;
+  double drag;
+  double mass;
+  double vx, vy;
+  int32_t item;
+  int32_t phase;
+  ResId sprite;
+  int32_t anim_frame, anim_frames, anim_tick, anim_ticks;
+  int32_t in_use;
+  CrateRecord* next;
+};
+
+// Pictures: each animation is anchored at the object's ground pixel (the plane at its centre,
+// the falling crate under its parachute at the crate's bottom); the landed crate is drawn from
+// its top-left corner 10 left and 17 above its pixel, about 20 x 18.
+constexpr ResId FIRE_PICTURE = 0xFE65CC1C;
+constexpr ResId CLOUD_PICTURE = 0xFE4C9CF4;
+constexpr ResId MINE_PICTURE = 0xFE77F5C4;
+constexpr ResId PLANE_PICTURE = 0xFE65D134;
+constexpr ResId CRATE_FALLING_PICTURE = 0xFEFDAEA8;
+constexpr ResId CRATE_LANDED_PICTURE = 0xFDB1136C;
+constexpr ResId CRATE_BURST_PICTURE = 0xFE4342FC;
+
+// --- Fires ---
+// A fire resting on the ground near (x, y); 0 while it rains, when the pool is full or no
+// ground is within 11 pixels.
+int start_fire(int x, int y);
+void update_fires();
+int tank_touches_fire(const TankRecord* t);
+// At each turn set-up: every fire that has not spread lights one on each side.
+int fires_spread();
+void fires_clear();
+void blast_puts_out_fires(const ShellRecord* s);
+int fires_count();
+
+// --- Gas clouds ---
+int start_cloud(int x, int y);
+void update_clouds();
+int tank_in_cloud(const TankRecord* t);
+// After each wind change: the drift step and period of every cloud.
+void set_cloud_drift();
+void clouds_clear();
+int clouds_count();
+
+// --- Mines ---
+// A mine at the shell's hit point keeping a copy of the shell; 0 when it cannot be laid.
+int lay_mine(const ShellRecord* s);
+void update_mines();
+void tank_sets_off_mines(const TankRecord* t);
+void blast_sets_off_mines(const ShellRecord* s);
+void mines_clear();
+int mines_count();
+
+// --- Supply crates ---
+// At a turn set-up: one chance in twelve that a plane brings a crate; 1 when it comes (the
+// turn then starts when the crate arrives).
+int offer_crate();
+void update_crates();
+int tank_picks_up_crate(TankRecord* t);
+void blast_opens_crates(const ShellRecord* s);
+void crates_clear();
+int crates_count();
+// The drop plane's position (drawing and tests).
+int plane_x();
+int plane_y();
+
+// Read-only walks of the lists in creation order (tests, the CPU planner).
+const FireRecord* fires_first();
+const CloudRecord* clouds_first();
+const MineRecord* mines_first();
+const CrateRecord* crates_first();

@@ -1,0 +1,112 @@
+// Shells: the shell record and its pool of 9, the 26 shot kinds, launching a shot's shells at
+// the fire frame, flight under wind, drag and gravity, the ground search along each step,
+// homing, weaving children, smoke trails and drawing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "battle/tank.h"
+
+constexpr int SHELL_POOL_SIZE = 9;
+constexpr int SHOT_KINDS = 26;
+
+struct TrailPoint {
+  int32_t x, y;
+};
+
+struct ShellRecord {
+  int32_t kind;  // shot kind 0..25; -1 for the invisible carrier of kind 23
+  int32_t item_shot;
+  int32_t item_in_use;
+  int32_t x, y;
+  int32_t prev_x, prev_y;
+  double pos_x, pos_y;
+  double vx, vy;
+  double dir_rad;
+  int32_t dir_deg;
+  double drag;
+  double mass;
+  TankRecord* owner;
+  int32_t anim_frame, anim_frames, anim_tick, anim_ticks;
+  ResId sprite;
+  int32_t dir_index;
+  int32_t damage;
+  int32_t blast_radius;
+  int32_t crater_depth;
+  int32_t trail1_on;
+  TrailPoint trail1[14];
+  int32_t trail1_head;
+  int32_t trail2_on;
+  TrailPoint trail2[9];
+  int32_t trail2_head, trail2_tick;
+  int32_t trail3_on;
+  TrailPoint trail3[20];
+  int32_t trail3_head;
+  int32_t hits_left;
+  int32_t children;
+  ShellRecord* parent;
+  int32_t weave_side;
+  int32_t weave_counter;
+  int32_t frozen;
+  int32_t beam_phase;
+  int32_t step_period, step_countdown;
+  int32_t homing_countdown;
+  TankRecord* homing_target;
+  int32_t in_use;
+  ShellRecord* next;
+};
+
+struct ShotKind {
+  int32_t hits;
+  int32_t trail2;
+  int32_t trail3;
+  int32_t unused;
+  double drag;
+  double mass;
+};
+
+constexpr std::array<ShotKind, SHOT_KINDS> make_shot_kinds() {
+  std::array<ShotKind, SHOT_KINDS> kinds{};
+  for (int k = 0; k < SHOT_KINDS; k++) kinds[k] = {1, 0, 0, 0, 0.006, 5.0};
+  kinds[10].hits = 4;
+  for (int k : {1, 6, 7, 8, 9, 10, 11, 12, 24}) kinds[k].trail2 = 1;
+  for (int k : {14, 15, 18, 19, 22, 23}) kinds[k].trail3 = 1;
+  return kinds;
+}
+constexpr std::array<ShotKind, SHOT_KINDS> SHOT_KIND_TABLE = make_shot_kinds();
+static_assert(SHOT_KIND_TABLE[10].hits == 4 && SHOT_KIND_TABLE[23].trail3 == 1);
+
+// A shell created this frame, as the headless runner's trace shows it.
+struct ShellLaunch {
+  int slot;
+  int kind;
+  double x, y, vx, vy;
+};
+constexpr int SHELL_LAUNCH_LOG_SIZE = 32;
+
+// Takes a free pool record, copies the template in and appends it to t's list; 0 when full.
+int shell_add(TankRecord* t, const ShellRecord& tmpl);
+// Removes s (and its parent once the parent's last child is gone); 1 when t has no shells left.
+int shell_remove(TankRecord* t, ShellRecord* s);
+// Frees the whole pool and empties t's list.
+void shells_clear(TankRecord* t);
+// At the firing tank's fire frame: builds and creates the shot's shells; 0 when the pool ran
+// out (the shells already created fly on).
+int launch_shot(TankRecord* t);
+// Once per frame while t has shells; 0 when the last one is gone (the shot is over).
+int update_shells(TankRecord* t);
+// The ground search along the last step; 1 when the shell hit.
+int shell_collide(ShellRecord* s);
+// One step of flight; 0 when a homing shell exploded at its target.
+int shell_move(ShellRecord* s);
+// Kinds 11 and 25: 0 no lock, 1 locked and flying at the target, 2 explode now.
+int shell_home(ShellRecord* s);
+// Children of kinds 15 and 23: the parent's velocity turned 14 degrees to one side.
+void shell_weave(ShellRecord* s);
+// Shells in the pool now (the trace's live count).
+int shells_live();
+
+// Shells created since the last clear (the runner clears the log once per frame).
+const ShellLaunch* shell_launch_log(int* count);
+void shell_log_clear();

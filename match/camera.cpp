@@ -1,0 +1,110 @@
+#include "match/camera.h"
+
+#include <algorithm>
+
+#include "battle/tank.h"
+#include "match/turn.h"
+
+namespace {
+
+struct CameraState {
+  int x = 0;
+  int y = 0;
+  int half_x = 0;
+  int half_y = 0;
+  int pan_active = 0;
+  int pan_frames = 0;
+  double pan_x = 0.0;
+  double pan_y = 0.0;
+  double pan_vx = 0.0;
+  double pan_vy = 0.0;
+};
+
+CameraState cam;
+
+int limit(int v, int hi) {
+  return std::clamp(v, 0, hi);
+}
+
+}  // namespace
+
+int camera_x() {
+  return cam.x;
+}
+int camera_y() {
+  return cam.y;
+}
+int camera_half_x() {
+  return cam.half_x;
+}
+int camera_half_y() {
+  return cam.half_y;
+}
+
+void set_camera_x(int x) {
+  cam.x = x;
+  cam.half_x = x >> 1;
+}
+
+void set_camera_y(int y) {
+  cam.y = y;
+  cam.half_y = y >> 1;
+}
+
+void center_camera(int x, int y) {
+  cam.pan_active = 0;
+  set_camera_x(limit(x - 160, CAMERA_MAX_X));
+  set_camera_y(limit(y - 98, CAMERA_MAX_Y));
+}
+
+void pan_camera_to(const TankRecord* t) {
+  if (cpu_turn_active()) return;
+  int tx = limit(t->x - 160, CAMERA_MAX_X);
+  int ty = limit(t->y - 98, CAMERA_MAX_Y);
+  // Thirty steps, each 6/7 of the one before, that add up to the distance (the last few are
+  // below a pixel, so the pan ends within a few pixels of the target).
+  double r = 6.0 / 7.0;
+  double r29 = 1.0;
+  for (int i = 0; i < 29; i++) r29 *= r;
+  double div = (1.0 - r29) * 7.0;
+  cam.pan_active = 1;
+  cam.pan_frames = 30;
+  cam.pan_vx = (tx - cam.x) / div;
+  cam.pan_vy = (ty - cam.y) / div;
+  cam.pan_x = cam.x;
+  cam.pan_y = cam.y;
+}
+
+int camera_pan_step() {
+  if (!cam.pan_active) return 0;
+  int before = cam.pan_frames;
+  cam.pan_frames--;
+  if (before < 0) {
+    cam.pan_active = 0;
+    return 0;
+  }
+  cam.pan_x += cam.pan_vx;
+  cam.pan_y += cam.pan_vy;
+  int nx = static_cast<int>(cam.pan_x);
+  int ny = static_cast<int>(cam.pan_y);
+  int lx = limit(nx, CAMERA_MAX_X);
+  int ly = limit(ny, CAMERA_MAX_Y);
+  set_camera_x(lx);
+  set_camera_y(ly);
+  if (lx != nx || ly != ny) {
+    cam.pan_active = 0;
+    return 0;
+  }
+  cam.pan_vx *= 6.0 / 7.0;
+  cam.pan_vy *= 6.0 / 7.0;
+  return 1;
+}
+
+int camera_pan_active() {
+  return cam.pan_active;
+}
+
+void camera_reset() {
+  cam = CameraState{};
+  center_camera(600, 360);
+}

@@ -1,0 +1,26 @@
+// Battle camera: the 320 x 196 view's position in the 1200 x 720 world, jumps that centre a
+// point, and the smooth pan toward a tank.
+#pragma once
+
+struct TankRecord;
+
+constexpr int CAMERA_MAX_X = 880;  // 1200 - 320
+constexpr int CAMERA_MAX_Y = 524;  // 720 - 196
+
+int camera_x();
+int camera_y();
+// Half the camera position: the background's scroll position.
+int camera_half_x();
+int camera_half_y();
+// Moves the camera without limiting it; the halves follow.
+void set_camera_x(int x);
+void set_camera_y(int y);
+// Puts (x, y) in the centre of the view at once (limited), stopping any pan.
+void center_camera(int x, int y);
+// Starts a 30-frame pan toward a tank; ignored while the CPU plans.
+void pan_camera_to(const TankRecord* t);
+// One step of a running pan; 1 while it continues.
+int camera_pan_step();
+int camera_pan_active();
+// Pan and tour off, camera at its reset position.
+void camera_reset();

@@ -1,0 +1,284 @@
+#include "match/players.h"
+
+#include <array>
+#include <cmath>
+
+#include "audio/snd.h"
+#include "battle/control.h"
+#include "cabinet/settings.h"
+#include "core/platform.h"
+#include "match/turn.h"
+
+namespace {
+
+constexpr std::array<ResId, 10> RANK_BADGES = {0xFDC0F84C, 0xFDC0F284, 0xFDC0FA9C, 0xFDC0F5FC,
+                                               0xFDC0FBC4, 0xFDC0F15C, 0xFDC0F974, 0xFDC0F4D4,
+                                               0xFDC0F724, 0xFDC0F3AC};
+constexpr ResId BANNER_SLOT0 = 0xFDBDE450;
+constexpr ResId BANNER_SLOT1 = 0xFDBE2B98;
+constexpr ResId BANNER_HUMAN_VS_CPU = 0xFDBD92C0;
+constexpr ResId BANNER_CPU = 0xFDBE72E0;
+
+struct PromptPos {
+  int x, y;
+};
+// Slot 2 never draws a prompt; its position only keeps the record complete.
+constexpr std::array<PromptPos, PLAYER_SLOTS> PROMPT_POS = {{{4, 4}, {224, 4}, {131, 5}}};
+
+constexpr int SFX_CPU_WINS = 276;
+constexpr int MUSIC_HUMAN_WON = 23;
+constexpr int MUSIC_CPU_WON = 24;
+
+// Lives for the whole run: the records, which slots play, and the match values.
+struct PlayersState {
+  std::array<PlayerRecord, PLAYER_SLOTS> records{};
+  std::array<int, PLAYER_SLOTS> active{};
+  int stage = 1;
+  int map_id = 1;
+  int round_index = 0;
+  int centre_blink = 0;
+  int centre_blink_counter = 0;
+  int draw_countdown = 0;
+};
+
+PlayersState players;
+
+int valid_slot(int slot) {
+  return slot >= 0 && slot < PLAYER_SLOTS;
+}
+
+void store_state(int slot, int state) {
+  if (slot < 2) control_clear_fire_ready(slot);
+  players.records[slot].state = state;
+}
+
+ResId winner_banner(int slot) {
+  if (slot == CPU_SLOT) return BANNER_CPU;
+  if (players.active[CPU_SLOT]) return BANNER_HUMAN_VS_CPU;
+  return slot == 0 ? BANNER_SLOT0 : BANNER_SLOT1;
+}
+
+void start_round_won(int slot) {
+  PlayerRecord& p = players.records[slot];
+  p.round_wins++;
+  p.star_blink = 150;
+  p.banner_image = winner_banner(slot);
+  p.banner_timer = 30;
+  // The slide covers 273 pixels in 29 shrinking steps of 7/8.
+  p.banner_speed = 273.0 / ((1.0 - std::pow(0.875, 29)) * 8.0);
+  if (slot == 0) {
+    p.banner_x = -227;
+  } else {
+    p.banner_x = 320;
+    p.banner_speed = -p.banner_speed;
+  }
+  p.banner_xf = p.banner_x;
+  if (slot == CPU_SLOT) snd_play_sfx(SFX_CPU_WINS);
+}
+
+}  // namespace
+
+void reset_slots() {
+  players.active[0] = 0;
+  players.active[1] = 0;
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    PlayerRecord& p = players.records[s];
+    p.prompt_x = PROMPT_POS[s].x;
+    p.prompt_y = PROMPT_POS[s].y;
+    p.prompt_blink = 80;
+    p.state = PS_WAITING;
+  }
+}
+
+PlayerRecord* player_record(int slot) {
+  return valid_slot(slot) ? &players.records[slot] : nullptr;
+}
+
+int player_slot_of(const PlayerRecord* p) {
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (p == &players.records[s]) return s;
+  }
+  return -1;
+}
+
+int is_slot_active(int slot) {
+  return valid_slot(slot) ? players.active[slot] : 0;
+}
+
+void set_slot_active(int slot, int active) {
+  if (valid_slot(slot)) players.active[slot] = active;
+}
+
+int player_in_state(int slot, int s) {
+  return valid_slot(slot) && players.records[slot].state == s ? 1 : 0;
+}
+
+TankRecord* player_tank(int slot) {
+  return valid_slot(slot) ? &players.records[slot].tank : nullptr;
+}
+
+int all_tanks_destroyed(int slot) {
+  if (!valid_slot(slot)) return 0;
+  return players.records[slot].tank.state == TS_DESTROYED ? 1 : 0;
+}
+
+int first_standing_slot() {
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (players.active[s] && players.records[s].state != PS_DEFEATED) return s;
+  }
+  return -1;
+}
+
+int both_humans_playing() {
+  return players.active[0] && players.active[1] ? 1 : 0;
+}
+int no_human_playing() {
+  return !players.active[0] && !players.active[1] ? 1 : 0;
+}
+int all_stages_cleared() {
+  return players.stage > 12 ? 1 : 0;
+}
+
+void player_join(int slot) {
+  if (!valid_slot(slot)) return;
+  PlayerRecord& p = players.records[slot];
+  // The CPU re-joins every round; within a match it keeps its wins and items.
+  int keep = slot == CPU_SLOT && players.round_index >= 1;
+  players.active[slot] = 1;
+  p.tank_count = 1;
+  p.score = 10000;
+  p.join_time = plat_wall_seconds();
+  p.matches_won = 0;
+  if (!keep) p.round_wins = 0;
+  set_rank_level(slot, 0);
+  if (slot < 2) control_clear_fire_ready(slot);
+  p.state = PS_WAITING;
+  if (!keep) {
+    for (int& item : p.tank.items) item = -1;
+  }
+}
+
+void set_rank_level(int slot, int level) {
+  if (!valid_slot(slot)) return;
+  if (slot == CPU_SLOT) level = (players.stage * 5 - 5) / 6;
+  if (level > 9) level = 9;
+  if (level < 0) level = 0;
+  players.records[slot].rank_level = level;
+  players.records[slot].rank_badge = RANK_BADGES[level];
+}
+
+int set_player_state(int slot, int state) {
+  if (!valid_slot(slot)) return 0;
+  PlayerRecord& p = players.records[slot];
+  if (state == PS_AIMING &&
+      (p.state == PS_DEFEATED || p.state == PS_ROUND_WON || p.state == PS_DRAW)) {
+    return 0;
+  }
+  if (state == PS_DEFEATED && p.state == PS_ROUND_WON && p.round_wins > 0) p.round_wins--;
+  if (state == PS_ROUND_WON) start_round_won(slot);
+  if (state == PS_DRAW) {
+    p.round_wins++;
+    p.star_blink = 0;
+    players.draw_countdown = 180;
+  }
+  store_state(slot, state);
+  return 1;
+}
+
+int on_tank_destroyed() {
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (players.active[s] && all_tanks_destroyed(s)) set_player_state(s, PS_DEFEATED);
+  }
+  int w = first_standing_slot();
+  if (w >= 0) {
+    set_player_state(w, PS_ROUND_WON);
+    snd_play_scene_music(w == CPU_SLOT ? MUSIC_CPU_WON : MUSIC_HUMAN_WON);
+  } else {
+    for (int s = 0; s < PLAYER_SLOTS; s++) {
+      if (players.active[s]) set_player_state(s, PS_DRAW);
+    }
+  }
+  set_turn_request(0);
+  set_timer_running(0);
+  return w >= 0 ? 1 : 0;
+}
+
+int match_over() {
+  int wins_needed = victories_to_win();
+  int all_reached = 0;
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (!players.active[s]) continue;
+    if (players.records[s].round_wins < wins_needed) {
+      all_reached = 0;
+      break;
+    }
+    all_reached = 1;
+  }
+  if (all_reached) {
+    // A final draw: nobody takes the match.
+    for (int s = 0; s < PLAYER_SLOTS; s++) {
+      if (!players.active[s]) continue;
+      PlayerRecord& p = players.records[s];
+      if (p.state == PS_ROUND_WON && p.round_wins > 0) p.round_wins--;
+      store_state(s, PS_DEFEATED);
+    }
+    return 1;
+  }
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (!players.active[s] || players.records[s].round_wins < wins_needed) continue;
+    PlayerRecord& p = players.records[s];
+    p.score += 100 * round_clock_seconds();
+    p.score += players.active[CPU_SLOT] ? 2000 * players.stage : 5000;
+    p.matches_won++;
+    set_rank_level(s, p.matches_won / 3);
+    return 1;
+  }
+  return 0;
+}
+
+void drop_match_losers() {
+  int wins_needed = victories_to_win();
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (!players.active[s]) continue;
+    PlayerRecord& p = players.records[s];
+    int lost = p.state == PS_DEFEATED || (p.state == PS_DRAW && p.round_wins < wins_needed);
+    if (!lost) continue;
+    players.active[s] = 0;
+    store_state(s, PS_WAITING);
+    if (s == CPU_SLOT) {
+      players.stage++;
+      players.map_id = players.stage;
+    }
+  }
+}
+
+int victories_to_win() {
+  return settings_victories_to_win();
+}
+int stage() {
+  return players.stage;
+}
+void set_stage(int s) {
+  players.stage = s;
+}
+int map_id() {
+  return players.map_id;
+}
+void set_map_id(int m) {
+  players.map_id = m;
+}
+int round_index() {
+  return players.round_index;
+}
+void set_round_index(int r) {
+  players.round_index = r;
+}
+
+void set_centre_blink(int flag) {
+  players.centre_blink = flag;
+  players.centre_blink_counter = 0;
+}
+
+int centre_blink() {
+  return players.centre_blink;
+}

@@ -1,0 +1,93 @@
+// Player records and match state: the three player slots (slot 2 is the CPU), which slots take
+// part, the player states, and the rules that turn tank losses into round and match results.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/tank.h"
+
+// Player states; value 3 is never used.
+enum PlayerState : int32_t {
+  PS_AIMING = 1,
+  PS_ITEM_MENU = 2,
+  PS_WAITING = 4,
+  PS_DEFEATED = 5,
+  PS_ROUND_WON = 6,
+  PS_DRAW = 7,
+  PS_LOOKING = 8,
+};
+
+constexpr int PLAYER_SLOTS = 3;
+constexpr int CPU_SLOT = 2;
+
+struct PlayerRecord {
+  int32_t tank_count;
+  int32_t current_tank;
+  int32_t state;
+  int32_t score;
+  int32_t total_delay;
+  int64_t join_time;
+  TankRecord tank;
+  int32_t matches_won;
+  int32_t rank_level;
+  ResId rank_badge;
+  int32_t banner_x;
+  double banner_xf;
+  int32_t banner_timer;
+  double banner_speed;
+  ResId banner_image;
+  int32_t prompt_x, prompt_y;
+  int32_t prompt_blink;
+  ResId prompt_image;
+  int32_t menu_cursor;
+  int32_t round_wins;
+  int32_t stars_x, stars_y;
+  int32_t stars_dx;
+  int32_t star_blink;
+};
+
+// Slots 0 and 1 inactive; prompt positions and states for all three. Once at start-up.
+void reset_slots();
+// The record of a slot 0..2, or null for any other slot.
+PlayerRecord* player_record(int slot);
+// The slot index of a record, or -1 when it is not one of the three.
+int player_slot_of(const PlayerRecord* p);
+// 1 while the slot takes part in the game.
+int is_slot_active(int slot);
+// Marks a slot taking part or not; joining and dropping go through the operations below.
+void set_slot_active(int slot, int active);
+int player_in_state(int slot, int s);
+// The current tank of a slot's player (every player commands exactly one).
+TankRecord* player_tank(int slot);
+// 1 when every tank of the player is destroyed.
+int all_tanks_destroyed(int slot);
+// Lowest active slot not defeated, or -1.
+int first_standing_slot();
+int both_humans_playing();
+int no_human_playing();
+int all_stages_cleared();
+
+// A player enters the game (after a credit was taken, or directly in the demonstrations).
+void player_join(int slot);
+// Rank badge: for the CPU the level follows the stage and the argument is ignored.
+void set_rank_level(int slot, int level);
+// Changes a player's state with its round-result rules; 0 when refused.
+int set_player_state(int slot, int state);
+// Called by tank_destroy each time a tank is destroyed; 0 when the round ended in a draw.
+int on_tank_destroyed();
+// 1 when the match has ended (and the winner's points are booked).
+int match_over();
+// Removes the players who lost the match; a beaten CPU advances the stage.
+void drop_match_losers();
+
+// Match values. Round wins that take a match, as the settings store handed them over.
+int victories_to_win();
+int stage();
+void set_stage(int s);
+int map_id();
+void set_map_id(int m);
+int round_index();
+void set_round_index(int r);
+// The centre emblem blinks while set (sudden death, a tank in danger); zeroes its counter.
+void set_centre_blink(int flag);
+int centre_blink();
