@@ -83,3 +83,9 @@ int inp_latch_get(int latch, int player);
 void inp_latch_set(int latch, int player, int value);
 // Attract skip test: 1 at the first fresh BUTTON1 or BUTTON2 press of player 1, then player 2.
 int inp_any_press();
+// The START press that lets a player join: on the rising edge of START, when the player's slot
+// is not yet in the game and a credit can be spent, plays the join sound, joins the slot, counts
+// the play and returns 1. Every scene that lets a player join uses it.
+int inp_join_edge(int player);
+// Adds one to the bookkeeping PLAY counter in the settings store.
+void count_play();

@@ -43,7 +43,8 @@ RunResult run_headless(const std::string& script, const std::vector<std::string>
   std::ofstream(script_path) << script;
   std::filesystem::create_directory(r.dir + "/prefs");
 
-  std::string cmd = quote(TV_HEADLESS_PATH) + " --script " + quote(script_path) + " --trace " +
+  // The run's folder is the working folder, so relative shot names land there.
+  std::string cmd = "cd " + quote(r.dir) + " && " + quote(TV_HEADLESS_PATH) + " --script " + quote(script_path) + " --trace " +
                     quote(trace_path) + " --prefs " + quote(r.dir + "/prefs");
   bool archive_given = false;
   for (const std::string& a : args) {

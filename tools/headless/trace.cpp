@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "audio/snd.h"
+#include "cabinet/credits.h"
 #include "core/sys.h"
+#include "match/players.h"
 
 namespace {
 
@@ -55,8 +58,18 @@ std::string trace_frame_line() {
   j.open();
   j.key("frame").num(frame_counter());
   j.key("scene").str(sys_scene_name(sys_scene()));
+  j.key("credits").num(credits());
+  j.key("free_play").num(free_play());
+  j.key("stage").num(stage());
+  j.key("map").num(map_id());
+  j.key("music").num(snd_current_music());
+  int count = 0;
+  const int* sfx = snd_sfx_log(&count);
+  j.key("sfx").open_array();
+  for (int i = 0; i < count; ++i) j.num(sfx[i]);
+  j.close_array();
   j.close();
   return j.text();
 }
 
-void trace_frame_done() {}
+void trace_frame_done() { snd_sfx_log_clear(); }

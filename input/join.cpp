@@ -1,0 +1,29 @@
+// The join step shared by the start scene, the selection scenes, the shop, the continue scene and
+// the battle control.
+#include "audio/snd.h"
+#include "cabinet/credits.h"
+#include "cabinet/eeprom.h"
+#include "input/inp.h"
+#include "match/players.h"
+
+namespace {
+
+constexpr int SOUND_PLAYER_JOINED = 0x102;
+
+}  // namespace
+
+int inp_join_edge(int player) {
+  if (!inp_start_held(player)) {
+    inp_latch_set(LATCH_START, player, 0);
+    return 0;
+  }
+  if (inp_latch_get(LATCH_START, player)) return 0;
+  inp_latch_set(LATCH_START, player, 1);
+  if (is_slot_active(player) || !credit_consume()) return 0;
+  snd_play_sfx(SOUND_PLAYER_JOINED);
+  player_join(player);
+  count_play();
+  return 1;
+}
+
+void count_play() { eeprom_write_u32(EE_PLAY_COUNTER, eeprom_read_u32(EE_PLAY_COUNTER) + 1); }

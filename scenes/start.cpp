@@ -1,0 +1,71 @@
+#include "scenes/start.h"
+
+#include "assets/gfx.h"
+#include "audio/snd.h"
+#include "cabinet/credits.h"
+#include "cabinet/operator_menu.h"
+#include "core/sys.h"
+#include "input/inp.h"
+
+namespace {
+
+constexpr ResId TITLE_PICTURE = 0xFDB36700;
+constexpr ResId NO_CREDIT_PROMPT = 0xFDBED240;
+constexpr ResId START_PROMPT = 0xFDBEDA30;
+constexpr ResId FREE_PLAY_PROMPT = 0xFDB09D70;
+constexpr int PROMPT_Y = 170;
+constexpr int BLINK_SHOWN = 30;   // the prompt shows while the blink counter is below this
+constexpr int BLINK_PERIOD = 60;  // the counter returns to 0 when it passes this
+constexpr int TIMEOUT_CYCLES = 8; // without a credit the scene gives up after 8 blink cycles
+
+struct StartState {
+  int no_credit = 1;
+  ResId prompt = NO_CREDIT_PROMPT;
+  int blink = 0;
+  int cycles = 0;
+};
+
+StartState start;
+
+void start_setup() {
+  sys_set_scene(SCENE_START);
+  scene_reset_assets();
+  start = StartState{};
+  if (credits() > 0) {
+    start.no_credit = 0;
+    start.prompt = START_PROMPT;
+  }
+  if (free_play()) start.prompt = FREE_PLAY_PROMPT;
+  snd_play_scene_music(0);
+}
+
+void start_draw() {
+  gfx_draw(0, 0, TITLE_PICTURE);
+  if (start.blink < BLINK_SHOWN) gfx_draw((320 - gfx_width(start.prompt)) / 2, PROMPT_Y, start.prompt);
+}
+
+// 1 when the scene has waited its time without a credit.
+int start_timed_out() {
+  if (++start.blink > BLINK_PERIOD) {
+    start.blink = 0;
+    ++start.cycles;
+  }
+  return start.cycles >= TIMEOUT_CYCLES && start.no_credit;
+}
+
+}  // namespace
+
+int scene_start() {
+  start_setup();
+  for (;;) {
+    start_draw();
+    if (start_timed_out()) return 0;
+    credit_display_show(160);
+    credit_display_draw();
+    sys_poll_input();
+    sys_present();
+    if (inp_join_edge(0) || inp_join_edge(1)) return 1;
+    operator_menu_check();
+    if (coin_poll() && start.no_credit) return 1;
+  }
+}

@@ -1,0 +1,13 @@
+// Builds small Resource.zip archives for tests.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// Writes a zip with one entry per id, named as the game names them ("%08X"). True on success.
+bool write_test_archive(const std::string& path,
+                        const std::map<uint32_t, std::vector<uint8_t>>& entries);
+// A one-frame 32-bit picture of w x h pixels in one colour (0xRRGGBB).
+std::vector<uint8_t> solid_picture(int w, int h, uint32_t rgb);

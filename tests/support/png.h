@@ -1,0 +1,17 @@
+// Reads the runner's PNG shots back in tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;  // 0xRRGGBB, row by row
+  uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+  // Mean of the red, green and blue channels over the whole picture, 0..255.
+  double brightness() const;
+};
+
+// False when the file cannot be read as an image.
+bool load_picture(const std::string& path, Picture& out);
