@@ -20,6 +20,8 @@
 #include "battle/shell.h"
 #include "battle/tank.h"
 #include "battle/tank_move.h"
+#include "cabinet/eeprom.h"
+#include "cabinet/settings.h"
 #include "match/beam.h"
 #include "match/camera.h"
 #include "match/players.h"
@@ -67,6 +69,7 @@ class BattleWorld : public ::testing::Test {
     gfx_set_renderer(renderer);
     init_trig_tables();
     seed_random();
+    settings_load();
     snd_set_game_sound(1);
     snd_sfx_log_clear();
     reset_battle();
@@ -159,6 +162,13 @@ class BattleWorld : public ::testing::Test {
     tank_update_slope(t);
     tank_update_arc(t);
     return t;
+  }
+
+  // Hands a GAME LEVEL over as the settings store does.
+  void set_game_level(int level) {
+    eeprom_write_u8(EE_GAME_LEVEL, level);
+    settings_load();
+    snd_set_game_sound(1);
   }
 
   std::vector<int> sfx() const {
