@@ -2,6 +2,7 @@
 // simulated clock and scripted input, and writes a trace, PNG shots and timing figures.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,7 @@ struct Runner {
   std::vector<double> frame_us;
   std::chrono::steady_clock::time_point frame_start;
   std::chrono::steady_clock::time_point run_start;
+  double startup_ms = 0;  // from entering main to the first finished frame
   bool frame_started = false;
 };
 
@@ -166,6 +168,8 @@ void frame_finished(int presented) {
   const auto now = std::chrono::steady_clock::now();
   if (runner.frame_started) {
     runner.frame_us.push_back(std::chrono::duration<double, std::micro>(now - runner.frame_start).count());
+  } else {
+    runner.startup_ms = std::chrono::duration<double, std::milli>(now - runner.run_start).count();
   }
   const int frame = frame_counter();
   if (presented) {
@@ -213,10 +217,14 @@ void print_bench() {
     max = std::max(max, d);
   }
   const size_t frames = v.size() + (runner.frame_started ? 1 : 0);
-  std::printf("bench: frames=%zu wall_s=%.3f fps=%.1f mean_us=%.1f p50_us=%.1f p99_us=%.1f max_us=%.1f\n",
-              frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0,
-              v.empty() ? 0.0 : sum / static_cast<double>(v.size()), percentile(v, 0.50),
-              percentile(v, 0.99), max);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf(
+      "bench: frames=%zu wall_s=%.3f fps=%.1f mean_us=%.1f p50_us=%.1f p99_us=%.1f max_us=%.1f "
+      "startup_ms=%.1f peak_rss_kb=%ld\n",
+      frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0,
+      v.empty() ? 0.0 : sum / static_cast<double>(v.size()), percentile(v, 0.50),
+      percentile(v, 0.99), max, runner.startup_ms, usage.ru_maxrss);
 }
 
 void at_exit() {
@@ -341,6 +349,7 @@ void install_seams() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  runner.run_start = std::chrono::steady_clock::now();
   if (int bad = parse_options(argc, argv, runner.opt)) return bad;
   if (!runner.opt.script_file.empty())
     if (int bad = load_script(runner.opt.script_file)) return bad;
@@ -354,7 +363,6 @@ int main(int argc, char** argv) {
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   install_seams();
   std::atexit(at_exit);  // registered before start-up, so it runs after the game's exit handler
-  runner.run_start = std::chrono::steady_clock::now();
   attach_joysticks();
   game_main();
   return 1;  // the scene sequence returns only when start-up failed
