@@ -112,7 +112,7 @@ TEST_F(ShellTest, DirectionPictureIndex) {
     ShellRecord* s = air_shell(0, 300.0, 100.0, c.vx, c.vy - 0.105);
     s->drag = 0.0;
     shell_move(s);
-    ASSERT_EQ(s->vy, c.vy);
+    ASSERT_DOUBLE_EQ(s->vy, c.vy);
     EXPECT_EQ(s->dir_index, c.index) << c.vx << "," << c.vy;
     shells_clear(tank);
   }
