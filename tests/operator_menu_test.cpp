@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "cabinet/list_menu.h"
 #include "cabinet/settings.h"
 #include "core/platform.h"
+#include "core/sys.h"
 #include "input/inp.h"
 
 namespace fs = std::filesystem;
@@ -425,6 +427,113 @@ TEST_F(OperatorMenuTest, CheckDoesNothingWithoutBothButtons) {
   keys[SDL_SCANCODE_F] = 1;  // BUTTON4 alone
   inp_poll(nullptr);
   EXPECT_EQ(operator_menu_check(), 0);
+}
+
+// --- The menus' own frame loop -----------------------------------------------------------------
+
+// Frames of held keys, one entry per input sample; running past the end is a test failure.
+std::vector<std::vector<SDL_Scancode>> script;
+size_t script_pos = 0;
+std::vector<SceneTag> scenes_seen;
+
+const uint8_t* scripted_keys(int* count) {
+  if (script_pos >= script.size()) {
+    std::fprintf(stderr, "operator menu still running after the script's %zu frames\n",
+                 script.size());
+    std::abort();
+  }
+  keys.fill(0);
+  for (SDL_Scancode k : script[script_pos++]) keys[k] = 1;
+  scenes_seen.push_back(sys_scene());
+  *count = static_cast<int>(keys.size());
+  return keys.data();
+}
+
+class OperatorMenuRun : public OperatorMenuTest {
+ protected:
+  void SetUp() override {
+    OperatorMenuTest::SetUp();
+    PlatformSeams s;
+    s.pref_dir = &test_pref_dir;
+    s.key_state = &scripted_keys;
+    plat_install(s);
+    script.clear();
+    script_pos = 0;
+    scenes_seen.clear();
+  }
+  void hold(std::vector<SDL_Scancode> held, int frames = 1) {
+    for (int i = 0; i < frames; ++i) script.push_back(held);
+  }
+  void tap(SDL_Scancode key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      hold({key});
+      hold({});
+    }
+  }
+  // Player 1 holding BUTTON3 and BUTTON4 in an attract scene.
+  int enter_from(SceneTag scene) {
+    sys_set_scene(scene);
+    keys.fill(0);
+    keys[SDL_SCANCODE_D] = keys[SDL_SCANCODE_F] = 1;
+    script.insert(script.begin(), {SDL_SCANCODE_D, SDL_SCANCODE_F});  // the combo is still held
+    PlatformSeams s;
+    s.pref_dir = &test_pref_dir;
+    s.key_state = &scripted_keys;
+    plat_install(s);
+    inp_poll(nullptr);
+    return operator_menu_check();
+  }
+};
+
+TEST_F(OperatorMenuRun, FreePlaySavedInMainSetupTakesEffectWhenTheMenusClose) {
+  tap(SDL_SCANCODE_A);        // 1. MAIN SETUP
+  tap(SDL_SCANCODE_DOWN, 5);  // 6. FREE PLAY
+  tap(SDL_SCANCODE_RIGHT);    // ON
+  tap(SDL_SCANCODE_DOWN, 5);  // 11. SAVE AND EXIT
+  tap(SDL_SCANCODE_A);        // back to SETUP MENU
+  tap(SDL_SCANCODE_UP);       // 4. EXIT
+  hold({SDL_SCANCODE_A});     // leave
+  EXPECT_EQ(enter_from(SCENE_TITLE), 1);
+  EXPECT_EQ(script_pos, script.size());
+  EXPECT_EQ(free_play(), 1);
+  EXPECT_EQ(file()[EE_FREE_PLAY], 1);
+  EXPECT_EQ(sys_scene(), SCENE_TITLE);
+  ASSERT_GT(scenes_seen.size(), 2u);
+  for (size_t i = 1; i < scenes_seen.size(); ++i) EXPECT_EQ(scenes_seen[i], SCENE_OPERATOR);
+}
+
+TEST_F(OperatorMenuRun, ScreenTestEndsOnAFreshButtonOnly) {
+  tap(SDL_SCANCODE_DOWN);  // 2. TEST MODE
+  tap(SDL_SCANCODE_A);
+  hold({SDL_SCANCODE_A});     // 1. SCREEN TEST: this press chooses it...
+  hold({SDL_SCANCODE_A}, 5);  // ...and, still held, does not end it
+  hold({}, 3);
+  hold({SDL_SCANCODE_KP_2});  // player 2's BUTTON2 ends it
+  hold({});
+  tap(SDL_SCANCODE_UP);  // 4. EXIT
+  tap(SDL_SCANCODE_A);   // SETUP MENU
+  tap(SDL_SCANCODE_UP);  // 4. EXIT
+  hold({SDL_SCANCODE_A});
+  EXPECT_EQ(enter_from(SCENE_DEMO), 1);
+  EXPECT_EQ(script_pos, script.size());
+  EXPECT_EQ(sys_scene(), SCENE_DEMO);
+}
+
+TEST_F(OperatorMenuRun, JoystickTestNeedsBothStartButtonsAtOnce) {
+  tap(SDL_SCANCODE_DOWN);  // 2. TEST MODE
+  tap(SDL_SCANCODE_A);
+  tap(SDL_SCANCODE_DOWN);  // 2. JOYSTICK TEST
+  hold({SDL_SCANCODE_A});
+  hold({SDL_SCANCODE_1}, 4);               // player 1's START alone
+  hold({SDL_SCANCODE_2}, 4);               // player 2's START alone
+  hold({SDL_SCANCODE_1, SDL_SCANCODE_2});  // both: the test ends
+  hold({});
+  tap(SDL_SCANCODE_DOWN, 2);  // 4. EXIT
+  tap(SDL_SCANCODE_A);
+  tap(SDL_SCANCODE_UP);
+  hold({SDL_SCANCODE_A});
+  EXPECT_EQ(enter_from(SCENE_START), 1);
+  EXPECT_EQ(script_pos, script.size());
 }
 
 // --- Pictures on a software renderer -----------------------------------------------------------
