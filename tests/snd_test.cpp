@@ -21,7 +21,9 @@ namespace {
 std::vector<uint8_t> make_wav() {
   const uint32_t samples = 2205, data_bytes = samples * 2;
   std::vector<uint8_t> w;
-  auto put = [&w](const char* s) { w.insert(w.end(), s, s + 4); };
+  auto put = [&w](const char* tag) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(tag[i]));
+  };
   auto u32 = [&w](uint32_t v) {
     for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
