@@ -1,6 +1,7 @@
 #include "cabinet/settings.h"
 
 #include "audio/snd.h"
+#include "cabinet/cheat.h"
 #include "cabinet/credits.h"
 #include "cabinet/eeprom.h"
 
@@ -43,6 +44,7 @@ void hand_over() {
   credit_set_credit_total(eeprom_read_u32(EE_CREDITS_COUNTER));
   settings.play_count = eeprom_read_u32(EE_PLAY_COUNTER);
   settings.cheat_key = settings_stored_value(EE_CHEAT_KEY);
+  cheat_set_enabled(settings.cheat_key);
   settings.victories_to_win = settings_stored_value(EE_VICTORIES_TO_WIN) + 1;
   settings.language = settings_stored_value(EE_LANGUAGE);
 }

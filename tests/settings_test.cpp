@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio/snd.h"
+#include "cabinet/cheat.h"
 #include "cabinet/credits.h"
 #include "cabinet/eeprom.h"
 #include "core/platform.h"
@@ -106,6 +107,7 @@ TEST_F(SettingsTest, FactorySettingsReachTheirUsers) {
   EXPECT_EQ(settings_play_time(), 60);
   EXPECT_EQ(settings_victories_to_win(), 1);
   EXPECT_EQ(settings_cheat_key(), 1);
+  EXPECT_EQ(cheat_enabled(), 1);
   EXPECT_EQ(settings_language(), 1);
   EXPECT_EQ(settings_play_count(), 0);
   EXPECT_EQ(free_play(), 0);
@@ -168,6 +170,7 @@ TEST_F(SettingsTest, ValidImageKeepsItsSettingsAndCounters) {
   EXPECT_EQ(free_play(), 1);
   EXPECT_EQ(settings_victories_to_win(), 3);
   EXPECT_EQ(settings_cheat_key(), 0);
+  EXPECT_EQ(cheat_enabled(), 0);
   EXPECT_EQ(settings_language(), 0);
   EXPECT_EQ(credit_coin_total(), 513);
   EXPECT_EQ(credit_credit_total(), 170);
