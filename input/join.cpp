@@ -1,5 +1,7 @@
 // The join step shared by the start scene, the selection scenes, the shop, the continue scene and
 // the battle control.
+#include <cstdint>
+
 #include "audio/snd.h"
 #include "cabinet/credits.h"
 #include "cabinet/eeprom.h"
@@ -26,4 +28,8 @@ int inp_join_edge(int player) {
   return 1;
 }
 
-void count_play() { eeprom_write_u32(EE_PLAY_COUNTER, eeprom_read_u32(EE_PLAY_COUNTER) + 1); }
+// The counter wraps at its 32-bit limit rather than overflowing.
+void count_play() {
+  const uint32_t plays = static_cast<uint32_t>(eeprom_read_u32(EE_PLAY_COUNTER)) + 1u;
+  eeprom_write_u32(EE_PLAY_COUNTER, static_cast<int32_t>(plays));
+}
