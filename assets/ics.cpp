@@ -21,6 +21,7 @@ constexpr size_t FRAME_HEADER_SIZE = 28;
 constexpr size_t ANIH_SIZE = 8;
 constexpr size_t PLTE_HEAD_SIZE = 4;
 constexpr int PALETTE_SIZE = 256;
+constexpr size_t PALETTE_ENTRY_SIZE = 4;  // blue, green, red, unused
 constexpr uint8_t COMPRESSION_RAW = 0;
 constexpr uint8_t COMPRESSION_RLE = 1;
 
@@ -129,13 +130,13 @@ void read_plte(Reader& rd) {
     rd.ok = 0;
     return;
   }
-  std::array<uint8_t, PALETTE_SIZE * 4> entries{};
-  if (!read_exact(rd.stream, entries.data(), count * 4)) {
+  std::array<uint8_t, size_t{PALETTE_SIZE} * PALETTE_ENTRY_SIZE> entries{};
+  if (!read_exact(rd.stream, entries.data(), count * PALETTE_ENTRY_SIZE)) {
     rd.ok = 0;
     return;
   }
   for (uint32_t i = 0; i < count && first + i < PALETTE_SIZE; ++i) {
-    const uint8_t* e = entries.data() + i * 4;
+    const uint8_t* e = entries.data() + i * PALETTE_ENTRY_SIZE;
     rd.palette[first + i] = SDL_Color{e[2], e[1], e[0], 255};
   }
 }
