@@ -22,16 +22,6 @@ constexpr int MUSIC_NEW_CHALLENGER = 32;
 constexpr int JOIN_FLASH_FRAMES = 12;
 constexpr int JOIN_HOLD_FRAMES = 91;
 
-constexpr std::array<MenuEntry, MENU_ENTRIES> MENU_TABLE = {{
-    {76, 215, 92, 231, MENU_WEAPON_1, 0xFDC15C6C, 0},
-    {84, 195, 100, 211, MENU_WEAPON_0, 0xFDC15C6C, 0},
-    {106, 191, 124, 207, 3, 0xFDC15EFC, 0},
-    {128, 191, 146, 207, 4, 0xFDC15EFC, 0},
-    {150, 191, 168, 207, 5, 0xFDC15EFC, 0},
-    {172, 191, 190, 207, MENU_ITEM_3, 0xFDC15EFC, 0},
-    {198, 197, 224, 207, MENU_PASS, 0xFDBF4E70, 0},
-}};
-
 // Edge latches of one human slot; they live for the whole run.
 struct SlotLatches {
   int menu_left = 0;

@@ -27,6 +27,17 @@ struct MenuEntry {
   int blink;
 };
 
+// The battle menu, in selection order: weapon 1, weapon 0, item slots 0..3, pass.
+constexpr std::array<MenuEntry, MENU_ENTRIES> MENU_TABLE = {{
+    {76, 215, 92, 231, MENU_WEAPON_1, 0xFDC15C6C, 0},
+    {84, 195, 100, 211, MENU_WEAPON_0, 0xFDC15C6C, 0},
+    {106, 191, 124, 207, 3, 0xFDC15EFC, 0},
+    {128, 191, 146, 207, 4, 0xFDC15EFC, 0},
+    {150, 191, 168, 207, 5, 0xFDC15EFC, 0},
+    {172, 191, 190, 207, MENU_ITEM_3, 0xFDC15EFC, 0},
+    {198, 197, 224, 207, MENU_PASS, 0xFDBF4E70, 0},
+}};
+
 // The highlight pictures frame each entry's icon (top-left at the entry's corner); the cursor
 // is a small bouncing arrow anchored at its bottom centre, looping.
 constexpr ResId MENU_CURSOR_PICTURE = 0xFEFDB9A0;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-using ResId = uint32_t;
+#include "assets/res.h"
 
 struct PlayerRecord;
 struct ShellRecord;
