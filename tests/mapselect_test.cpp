@@ -3,13 +3,16 @@
 // preview on screen, the countdown, newcomers, and the map number the battle loads.
 #include "scenes/mapselect.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "audio/snd.h"
 #include "cabinet/credits.h"
+#include "core/platform.h"
 #include "input/inp.h"
 #include "match/players.h"
 
@@ -194,3 +197,55 @@ TEST_F(MapSelectTest, PickedMapStaysForTheMatch) {
 }
 
 }  // namespace
+
+// --- The whole scene on a scripted keyboard (no window: presenting returns at once) --------
+
+struct KeyTap {
+  SDL_Scancode key;
+  int poll;
+};
+std::vector<KeyTap> taps;
+std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+int polls = 0;
+
+const uint8_t* scripted_keys(int* count) {
+  keys.fill(0);
+  for (const KeyTap& t : taps) {
+    if (t.poll == polls) keys[t.key] = 1;
+  }
+  polls++;
+  *count = static_cast<int>(keys.size());
+  return keys.data();
+}
+
+class MapSelectSceneTest : public MapSelectTest {
+ protected:
+  void SetUp() override {
+    taps.clear();
+    polls = 0;
+    PlatformSeams s;
+    s.key_state = &scripted_keys;
+    plat_install(s);
+    MapSelectTest::SetUp();
+  }
+  void TearDown() override {
+    MapSelectTest::TearDown();
+    plat_install(PlatformSeams{});
+  }
+};
+
+TEST_F(MapSelectSceneTest, FirstJoinerPicksWithTheStick) {
+  // The plate arrives in frame 30, whose input is the first to count; player 2's keys do
+  // nothing.
+  taps = {{SDL_SCANCODE_RIGHT, 29}, {SDL_SCANCODE_RIGHT, 30}, {SDL_SCANCODE_KP_6, 31},
+          {SDL_SCANCODE_KP_1, 31},  {SDL_SCANCODE_RIGHT, 32}, {SDL_SCANCODE_A, 34}};
+  EXPECT_EQ(scene_map_select(), 1);
+  EXPECT_EQ(polls, 35);
+  EXPECT_EQ(battle_map_number(), 3);
+}
+
+TEST_F(MapSelectSceneTest, TimeOutPicksTheFirstMap) {
+  EXPECT_EQ(scene_map_select(), 1);
+  EXPECT_EQ(polls, 30 + 21 * 61);
+  EXPECT_EQ(battle_map_number(), 1);
+}

@@ -16,6 +16,7 @@
 #include "battle/tank.h"
 #include "cabinet/cheat.h"
 #include "cabinet/credits.h"
+#include "core/platform.h"
 #include "input/inp.h"
 #include "match/players.h"
 #include "match/rng.h"
@@ -479,3 +480,67 @@ TEST_F(SelectTest, HumanKindByMode) {
 }
 
 }  // namespace
+
+// --- The whole scene on a scripted keyboard (no window: presenting returns at once) --------
+
+struct KeyTap {
+  SDL_Scancode key;
+  int poll;
+};
+std::vector<KeyTap> taps;
+std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+int polls = 0;
+
+const uint8_t* scripted_keys(int* count) {
+  keys.fill(0);
+  for (const KeyTap& t : taps) {
+    if (t.poll == polls) keys[t.key] = 1;
+  }
+  polls++;
+  *count = static_cast<int>(keys.size());
+  return keys.data();
+}
+
+class SelectSceneTest : public SelectTest {
+ protected:
+  void SetUp() override {
+    taps.clear();
+    polls = 0;
+    PlatformSeams s;
+    s.key_state = &scripted_keys;
+    plat_install(s);
+    SelectTest::SetUp();
+  }
+  void TearDown() override {
+    SelectTest::TearDown();
+    plat_install(PlatformSeams{});
+  }
+};
+
+TEST_F(SelectSceneTest, PlayerMovesAndConfirms) {
+  taps = {{SDL_SCANCODE_RIGHT, 0}, {SDL_SCANCODE_RIGHT, 2}, {SDL_SCANCODE_A, 4}};
+  EXPECT_EQ(scene_select(), 1);
+  EXPECT_EQ(polls, 5);
+  EXPECT_EQ(selected_kind(0), 2);
+}
+
+TEST_F(SelectSceneTest, TimeOutEndsTheScene) {
+  EXPECT_EQ(scene_select(), 1);
+  EXPECT_EQ(polls, 21 * 61 - 1);
+  EXPECT_EQ(selected_kind(0), 0);
+}
+
+TEST_F(SelectSceneTest, SecondPlayerJoinsAndBothChoose) {
+  credit_set_free_play(1);
+  // Player 2 joins with START, player 1 confirms, player 2 goes LEFT twice and confirms.
+  taps = {{SDL_SCANCODE_2, 10},
+          {SDL_SCANCODE_A, 20},
+          {SDL_SCANCODE_KP_4, 22},
+          {SDL_SCANCODE_KP_4, 24},
+          {SDL_SCANCODE_KP_1, 26}};
+  EXPECT_EQ(scene_select(), 1);
+  EXPECT_EQ(polls, 27);
+  EXPECT_EQ(is_slot_active(1), 1);
+  EXPECT_EQ(selected_kind(0), 0);
+  EXPECT_EQ(selected_kind(1), 11) << "LEFT twice from cell 0: the random cell, then cell 11";
+}

@@ -17,6 +17,7 @@
 #include "assets/res.h"
 #include "audio/snd.h"
 #include "cabinet/credits.h"
+#include "core/platform.h"
 #include "input/inp.h"
 #include "match/players.h"
 #include "match/rng.h"
@@ -420,3 +421,62 @@ TEST_F(ShopTest, MoneyGoesBackOnlyToActiveHumans) {
 }
 
 }  // namespace
+
+// --- The whole scene on a scripted keyboard (no window: presenting returns at once) --------
+
+struct KeyTap {
+  SDL_Scancode key;
+  int poll;
+};
+std::vector<KeyTap> taps;
+std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
+int polls = 0;
+
+const uint8_t* scripted_keys(int* count) {
+  keys.fill(0);
+  for (const KeyTap& t : taps) {
+    if (t.poll == polls) keys[t.key] = 1;
+  }
+  polls++;
+  *count = static_cast<int>(keys.size());
+  return keys.data();
+}
+
+class ShopSceneTest : public ShopTest {
+ protected:
+  void SetUp() override {
+    taps.clear();
+    polls = 0;
+    PlatformSeams s;
+    s.key_state = &scripted_keys;
+    plat_install(s);
+    ShopTest::SetUp();
+  }
+  void TearDown() override {
+    ShopTest::TearDown();
+    plat_install(PlatformSeams{});
+  }
+};
+
+TEST_F(ShopSceneTest, BuyThenLeaveByTheExit) {
+  // The panels arrive in frame 23, whose input is the first to count.
+  taps = {
+      {SDL_SCANCODE_A, 22}, {SDL_SCANCODE_A, 23}, {SDL_SCANCODE_LEFT, 25}, {SDL_SCANCODE_A, 27}};
+  EXPECT_EQ(scene_shop(), 1);
+  EXPECT_EQ(polls, 28);
+  EXPECT_EQ(shop_slot(0).owned, items({0}));
+  EXPECT_EQ(shop_slot(0).money, 8000);
+}
+
+TEST_F(ShopSceneTest, TimeUpAfterTwentyOneSeconds) {
+  EXPECT_EQ(scene_shop(), 1);
+  // The countdown ticks from frame 23 on; its 1281st tick ends the scene before the poll.
+  EXPECT_EQ(polls, 23 + 21 * 61 - 1);
+}
+
+TEST_F(ShopSceneTest, NewcomerSendsTheSequenceBack) {
+  credit_set_free_play(1);
+  taps = {{SDL_SCANCODE_2, 40}};
+  EXPECT_EQ(scene_shop(), 0);
+  EXPECT_EQ(is_slot_active(1), 1);
+}
