@@ -1,6 +1,6 @@
 // Pictures of the battle HUD: the panel of each tank kind, the bars, the item icons, the pass
-// button, the wind bar, the look-mode arrows, the battle menu's highlights, the turn timer's
-// numbers, the turn marker over the moving tank and the current player's marker.
+// button, the wind bar, the look-mode arrows, the turn timer's numbers, the turn marker over the
+// moving tank and the current player's marker.
 #pragma once
 
 #include <array>
@@ -35,12 +35,6 @@ constexpr ResId HUD_PASS_BUTTON = 0xFDBF4C2C;
 constexpr ResId HUD_WIND_BAR = 0xFDB35D88;
 // Look-mode arrows: up, down, left, right (12 x 12).
 constexpr std::array<ResId, 4> HUD_LOOK_ARROWS = {0xFDC163A4, 0xFDC16564, 0xFDC161D4, 0xFDC16724};
-
-// Battle menu highlights (drawn at an entry's top-left): a weapon entry (17 x 17), an item
-// entry (19 x 17) and the pass entry (27 x 11).
-constexpr ResId MENU_HIGHLIGHT_WEAPON = 0xFDC15C6C;
-constexpr ResId MENU_HIGHLIGHT_ITEM = 0xFDC15EFC;
-constexpr ResId MENU_HIGHLIGHT_PASS = 0xFDBF4E70;
 
 // Turn timer: turn seconds 0-15 (the 32 x 20 seconds numbers), round-clock minutes 0-5 and
 // seconds 00-59 (8 x 10 digits, 16 x 10 pairs) and the colon (4 x 10).

@@ -182,30 +182,40 @@ void add_trails(Pack& pack) {
 }
 
 struct Blast {
-  ResId id;
   int size;
   uint32_t core, mid, outer;
   int style;  // 0 fireball, 1 ring, 2 shards, 3 pillar, 4 dirt
+  uint32_t seed;
 };
 
-constexpr std::array<Blast, 17> BLASTS = {{
-    {0xFE47B388, 60, pal::CREAM, pal::AMBER, pal::RED, 0},
-    {0xFE4342FC, 44, pal::CREAM, pal::ORANGE, pal::RUST, 0},
-    {0xFE3E5F48, 84, pal::WHITE, pal::AMBER, pal::RED, 0},
-    {0xFE451404, 66, pal::CREAM, pal::ORANGE, pal::WINE, 1},
-    {0xFE46F67C, 50, pal::CREAM, pal::CORAL, pal::RED, 1},
-    {0xFE49711C, 58, pal::AMBER, pal::TAN, pal::BROWN, 4},
-    {0xFE5557C4, 46, pal::CREAM, pal::YELLOW, pal::ORANGE, 1},
-    {0xFE58B124, 58, pal::CREAM, pal::ORANGE, pal::RUST, 0},
-    {0xFEEA3B3C, 62, pal::WHITE, pal::AQUA, pal::TEAL, 1},
-    {0xFEEBC9A4, 40, pal::MINT, pal::TEAL, pal::DEEP_TEAL, 1},
-    {0xFE518CB0, 56, pal::SAND, pal::TAN, pal::UMBER, 4},
-    {0xFE4D1C38, 56, pal::WHITE, pal::CREAM, pal::AMBER, 2},
-    {0xFE6035F4, 70, pal::WHITE, pal::CREAM, pal::LILAC, 3},
-    {0xFE5A5CA8, 56, pal::WHITE, pal::ICE, pal::BLUE, 2},
-    {0xFE5C5448, 42, pal::WHITE, pal::ICE, pal::SKY, 2},
-    {0xFE5D7C74, 64, pal::CREAM, pal::PINK, pal::MAGENTA, 1},
-    {0xFE4C9CF4, 0, 0, 0, 0, 5},  // the gas cloud, drawn on its own
+// The look of each shot kind's explosion; kinds that share an animation share the first look.
+constexpr std::array<Blast, 26> BLAST_LOOKS = {{
+    {60, pal::CREAM, pal::AMBER, pal::RED, 0, 1},
+    {44, pal::CREAM, pal::ORANGE, pal::RUST, 0, 2},
+    {0, 0, 0, 0, 0, 3},
+    {0, 0, 0, 0, 0, 4},
+    {84, pal::WHITE, pal::AMBER, pal::RED, 0, 5},
+    {44, pal::CREAM, pal::ORANGE, pal::RUST, 0, 6},
+    {66, pal::CREAM, pal::ORANGE, pal::WINE, 1, 7},
+    {50, pal::CREAM, pal::CORAL, pal::RED, 1, 8},
+    {58, pal::AMBER, pal::TAN, pal::BROWN, 4, 9},
+    {0, 0, 0, 0, 5, 10},
+    {46, pal::CREAM, pal::YELLOW, pal::ORANGE, 1, 11},
+    {46, pal::CREAM, pal::YELLOW, pal::ORANGE, 1, 12},
+    {58, pal::CREAM, pal::ORANGE, pal::RUST, 0, 13},
+    {58, pal::CREAM, pal::ORANGE, pal::RUST, 0, 14},
+    {62, pal::WHITE, pal::AQUA, pal::TEAL, 1, 15},
+    {40, pal::MINT, pal::TEAL, pal::DEEP_TEAL, 1, 16},
+    {56, pal::SAND, pal::TAN, pal::UMBER, 4, 17},
+    {84, pal::WHITE, pal::AMBER, pal::RED, 0, 18},
+    {56, pal::WHITE, pal::CREAM, pal::AMBER, 2, 19},
+    {70, pal::WHITE, pal::CREAM, pal::LILAC, 3, 20},
+    {56, pal::WHITE, pal::ICE, pal::BLUE, 2, 21},
+    {42, pal::WHITE, pal::ICE, pal::SKY, 2, 22},
+    {64, pal::CREAM, pal::PINK, pal::MAGENTA, 1, 23},
+    {70, pal::WHITE, pal::CREAM, pal::LILAC, 3, 24},
+    {84, pal::WHITE, pal::AMBER, pal::RED, 0, 25},
+    {44, pal::CREAM, pal::ORANGE, pal::RUST, 0, 26},
 }};
 
 Canvas blast_frame(const Blast& b, int f, int frames) {
@@ -213,7 +223,7 @@ Canvas blast_frame(const Blast& b, int f, int frames) {
   Canvas c(s, s);
   double t = (f + 1.0) / frames;
   double cx = s / 2.0, cy = s / 2.0, R = s / 2.0 - 1;
-  Rng rng(b.id ^ 0x5151u);
+  Rng rng(b.seed * 0x5151u + 1);
   uint32_t fade = static_cast<uint32_t>(255 * std::min(1.0, 1.6 - 1.2 * t)) << 24;
   switch (b.style) {
     case 1:
@@ -287,9 +297,14 @@ Anim gas_cloud() {
 }
 
 void add_explosions(Pack& pack) {
-  for (const Blast& b : BLASTS) {
-    if (b.style == 5) {
-      put_anim(pack, b.id, "explosions", gas_cloud());
+  std::set<ResId> done;
+  for (int kind = 0; kind < SHOT_KINDS; kind++) {
+    ResId id = EXPLOSION_KINDS[kind].animation;
+    if (id == 0 || !done.insert(id).second) continue;
+    const Blast& b = BLAST_LOOKS[kind];
+    // The gas shell's burst is the gas cloud itself, which also lingers as a hazard.
+    if (b.style == 5 || id == CLOUD_PICTURE) {
+      put_anim(pack, id, "explosions", gas_cloud());
       continue;
     }
     Anim a;
@@ -297,7 +312,15 @@ void add_explosions(Pack& pack) {
     a.ay = b.size / 2;
     a.ms = {50};
     for (int f = 0; f < 8; f++) a.frames.push_back(blast_frame(b, f, 8));
-    put_anim(pack, b.id, "explosions", a);
+    put_anim(pack, id, "explosions", a);
+  }
+  if (done.insert(CLOUD_PICTURE).second) put_anim(pack, CLOUD_PICTURE, "objects", gas_cloud());
+  if (done.insert(CRATE_BURST_PICTURE).second) {
+    Anim a;
+    a.ax = a.ay = BLAST_LOOKS[1].size / 2;
+    a.ms = {50};
+    for (int f = 0; f < 8; f++) a.frames.push_back(blast_frame(BLAST_LOOKS[1], f, 8));
+    put_anim(pack, CRATE_BURST_PICTURE, "objects", a);
   }
   for (size_t i = 0; i < DEBRIS_SET0.size(); i++) {
     Rng rng(static_cast<uint32_t>(i) * 31 + 7);

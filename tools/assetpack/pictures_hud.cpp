@@ -144,9 +144,10 @@ void add_panels(Pack& pack) {
   for (int i = 0; i < 11; i++) put_sprite(pack, HUD_ITEM_ICONS[i], "hud", framed_glyph(i));
   put_sprite(pack, HUD_PASS_BUTTON, "hud", button(27, 11, "PASS", pal::WINE));
   for (int d = 0; d < 4; d++) put_sprite(pack, HUD_LOOK_ARROWS[d], "hud", arrow(d));
-  put_sprite(pack, MENU_HIGHLIGHT_WEAPON, "hud", highlight(17, 17));
-  put_sprite(pack, MENU_HIGHLIGHT_ITEM, "hud", highlight(19, 17));
-  put_sprite(pack, MENU_HIGHLIGHT_PASS, "hud", highlight(27, 11));
+  // The battle menu's highlights, each the size of its entry.
+  for (const MenuEntry& e : MENU_TABLE) {
+    put_sprite(pack, e.highlight, "hud", highlight(e.x2 - e.x1 + 1, e.y2 - e.y1 + 1));
+  }
   put_anim(pack, MENU_CURSOR_PICTURE, "hud", menu_cursor());
 }
 

@@ -427,11 +427,11 @@ void add_tank_states(Pack& pack) {
       for (int pitch = 0; pitch < TANK_PITCHES; pitch++) {
         Anim anim;
         anim.ax = AX;
-        anim.ay = AY;
+        anim.ay = AY + 1;  // the outline under the treads is the reference row
         anim.ms = {a.ms};
         for (const Canvas& f : a.frames) {
           anim.frames.push_back(pitch == 2 ? f
-                                           : rotated(f, PITCH_DEGREES[pitch], AX + 0.5, AY + 0.5));
+                                           : rotated(f, PITCH_DEGREES[pitch], AX + 0.5, AY + 1.5));
         }
         put_anim(pack, tank_picture(kind, state, pitch), "tanks", anim);
       }
