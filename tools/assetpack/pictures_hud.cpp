@@ -31,7 +31,7 @@ Canvas hud_panel(int kind) {
   gradient_rect(c, 0, 5, 320, 51, shade(body, 20), shade(body, -120));
   fill_rect(c, 0, 5, 320, 1, opaque(shade(body, 120)));
   // Name tab over the view's last rows.
-  panel_box(c, 1, 0, 72, 7, shade(tank_colour(kind), -40));
+  panel_box(c, 1, 0, 72, 10, shade(tank_colour(kind), -40));
   // Angle gauge round (40, 31).
   fill_circle(c, 40, 31, 22, opaque(pal::INK));
   fill_circle(c, 40, 31, 21, opaque(pal::NIGHT));
@@ -130,7 +130,7 @@ Canvas number(const std::string& text, int scale, uint32_t top, uint32_t bottom)
 void add_panels(Pack& pack) {
   for (int k = 0; k < 13; k++) {
     Canvas p = hud_panel(k);
-    blit(p, name_tab(k), 5, 0);
+    blit(p, name_tab(k), 5, 1);
     put_sprite(pack, HUD_PANELS[k], "hud", p);
   }
   put_sprite(pack, HUD_HP_BAR, "hud", bar(HUD_BAR_W, HUD_BAR_H, pal::GREEN, pal::LIME));
