@@ -364,7 +364,11 @@ TEST(AssetPackTool, WritesTheSameSmallArchiveQuickly) {
   ASSERT_EQ(std::system((tool + " --out " + a + " > /dev/null").c_str()), 0);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(std::system((tool + " --out " + b + " > /dev/null").c_str()), 0);
+#if defined(__SANITIZE_ADDRESS__)
+  (void)secs;  // sanitizer builds run several times slower; the time is measured in release
+#else
   EXPECT_LT(secs, 20.0);
+#endif
   std::string bytes_a = read_file(a), bytes_b = read_file(b);
   EXPECT_EQ(bytes_a, bytes_b);
   EXPECT_LT(bytes_a.size(), 32u * 1024 * 1024);
