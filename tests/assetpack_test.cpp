@@ -36,6 +36,15 @@
 #include "tools/assetpack/decode.h"
 #include "tools/assetpack/pack.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TV_HAS_ASAN 1
+#endif
+#endif
+#ifndef TV_HAS_ASAN
+#define TV_HAS_ASAN 0
+#endif
+
 namespace {
 
 const Pack& pictures() {
@@ -364,7 +373,7 @@ TEST(AssetPackTool, WritesTheSameSmallArchiveQuickly) {
   ASSERT_EQ(std::system((tool + " --out " + a + " > /dev/null").c_str()), 0);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(std::system((tool + " --out " + b + " > /dev/null").c_str()), 0);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || TV_HAS_ASAN
   (void)secs;  // sanitizer builds run several times slower; the time is measured in release
 #else
   EXPECT_LT(secs, 20.0);
