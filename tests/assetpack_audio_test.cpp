@@ -1,0 +1,373 @@
+// The asset pack's audio: every effect of the game's sound table as a 22050 Hz mono WAV that
+// the mixer loads, every music id as an OGG Vorbis loop the mixer plays, both the same bytes on
+// every run; and the tracker's score reading that the music is written in.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/snd.h"
+#include "tools/assetpack/pack.h"
+#include "tools/assetpack/synth.h"
+#include "tools/assetpack/synth_seq.h"
+
+namespace {
+
+constexpr int RATE = 22050;
+
+// The music ids the game plays: battle 1-12, the round jingles and sudden death 23-25, and
+// the scene tracks 32-39.
+std::vector<uint32_t> music_ids() {
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 1; id <= 12; ++id) ids.push_back(id);
+  for (uint32_t id = 23; id <= 25; ++id) ids.push_back(id);
+  for (uint32_t id = 32; id <= 39; ++id) ids.push_back(id);
+  return ids;
+}
+
+// Every effect id of the game's sound table.
+std::vector<uint32_t> effect_ids() {
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 0x100; id <= 0x1FF; ++id)
+    if (snd_sound_position(static_cast<int>(id)) >= 0) ids.push_back(id);
+  return ids;
+}
+
+// Decoded samples of a mixer chunk (the device is 16-bit mono, so one sample per frame).
+std::vector<int16_t> samples_of(const Mix_Chunk* chunk) {
+  const auto* p = reinterpret_cast<const int16_t*>(chunk->abuf);
+  return std::vector<int16_t>(p, p + chunk->alen / 2);
+}
+
+int peak_of(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
+  int peak = 0;
+  for (std::size_t i = from; i < to && i < s.size(); ++i) peak = std::max(peak, std::abs(s[i]));
+  return peak;
+}
+
+double rms_of(const std::vector<int16_t>& s) {
+  double sum = 0.0;
+  for (int16_t v : s) sum += static_cast<double>(v) * v;
+  return s.empty() ? 0.0 : std::sqrt(sum / s.size()) / 32768.0;
+}
+
+// The pack's effects and music, made once for the whole suite, with the mixer open on the
+// dummy device at the game's own format (22050 Hz, 16-bit, mono).
+class AudioPack : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_NE(Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG, 0) << Mix_GetError();
+    ASSERT_EQ(Mix_OpenAudio(RATE, AUDIO_S16LSB, 1, 256), 0) << Mix_GetError();
+    pack_add_sounds(sounds);
+    pack_add_music(music);
+  }
+  static void TearDownTestSuite() {
+    sounds = Pack();
+    music = Pack();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_Quit();
+  }
+
+  // The entry decoded by the mixer's chunk loader (which takes WAV and OGG alike).
+  static std::vector<int16_t> decode(const std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return {};
+    std::vector<int16_t> s = samples_of(chunk);
+    Mix_FreeChunk(chunk);
+    return s;
+  }
+
+  inline static Pack sounds;
+  inline static Pack music;
+};
+
+TEST_F(AudioPack, EveryEffectOfTheSoundTableIsA22050HzMonoWavTheMixerLoads) {
+  const std::vector<uint32_t> ids = effect_ids();
+  ASSERT_EQ(ids.size(), static_cast<std::size_t>(SND_SOUNDS));
+  for (uint32_t id : ids) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(sounds.entries.count(id), 1u);
+    const std::vector<uint8_t>& bytes = sounds.entries.at(id);
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                             &spec, &buffer, &length),
+              nullptr)
+        << SDL_GetError();
+    SDL_FreeWAV(buffer);
+    EXPECT_EQ(spec.freq, RATE);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    Mix_FreeChunk(chunk);
+  }
+}
+
+TEST_F(AudioPack, EffectsAreOnlyTheSoundTableIds) {
+  for (const auto& [id, bytes] : sounds.entries)
+    EXPECT_GE(snd_sound_position(static_cast<int>(id)), 0) << "stray effect " << id;
+}
+
+TEST_F(AudioPack, EffectsAreAudibleUnclippedAndStartAndEndAtRest) {
+  for (uint32_t id : effect_ids()) {
+    SCOPED_TRACE(id);
+    const std::vector<int16_t> s = decode(sounds.entries.at(id));
+    ASSERT_GT(s.size(), 100u);
+    const int peak = peak_of(s, 0, s.size());
+    EXPECT_GT(peak, 32768 / 8) << "too quiet to hear in a battle";
+    EXPECT_LT(peak, 32767) << "clipped";
+    EXPECT_LT(std::abs(s.front()), 32768 / 50) << "clicks at its start";
+    EXPECT_LT(peak_of(s, s.size() - 16, s.size()), 32768 / 20) << "clicks at its end";
+  }
+}
+
+// Effects the game repeats while a button is held or a tank moves must not outlast their
+// repeat, or they pile up on the mixer's channels; one-off effects stay short too.
+TEST_F(AudioPack, EffectsFitHowOftenTheyRepeat) {
+  struct Case {
+    uint32_t id;
+    double max_seconds;
+  };
+  const Case cases[] = {
+      {0x103, 0.2},   // cursor, once per move
+      {0x107, 0.35},  // driving, every 18 frames
+      {0x111, 0.55},  // the plane, every 27 frames
+      {0x112, 0.3},   // timer tick, once a second
+      {0x113, 0.3},   // urgent tick
+      {0x115, 0.12},  // aiming, every 6 frames
+      {0x117, 0.13},  // charging, every 7 frames
+      {0x118, 0.6},   // ground sinking, every 30 frames
+  };
+  for (const Case& c : cases) {
+    const double seconds = decode(sounds.entries.at(c.id)).size() / static_cast<double>(RATE);
+    EXPECT_LE(seconds, c.max_seconds) << "effect " << c.id;
+  }
+  for (uint32_t id : effect_ids()) {
+    const double seconds = decode(sounds.entries.at(id)).size() / static_cast<double>(RATE);
+    EXPECT_LE(seconds, 3.0) << "effect " << id;
+  }
+}
+
+TEST_F(AudioPack, NoTwoEffectsOrTracksAreTheSame) {
+  std::set<std::vector<uint8_t>> seen;
+  for (const auto& [id, bytes] : sounds.entries) EXPECT_TRUE(seen.insert(bytes).second) << id;
+  for (const auto& [id, bytes] : music.entries) EXPECT_TRUE(seen.insert(bytes).second) << id;
+}
+
+TEST_F(AudioPack, EveryMusicIdIsAnOggVorbisTrackTheMixerPlays) {
+  EXPECT_EQ(music.entries.size(), music_ids().size());
+  for (uint32_t id : music_ids()) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(music.entries.count(id), 1u);
+    const std::vector<uint8_t>& bytes = music.entries.at(id);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "OggS");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* m = Mix_LoadMUS_RW(rw, 1);
+    ASSERT_NE(m, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(m), MUS_OGG);
+    EXPECT_EQ(Mix_PlayMusic(m, -1), 0) << Mix_GetError();
+    Mix_FreeMusic(m);
+  }
+}
+
+// A loop starts and ends at rest, so the repeat does not click; it is long enough not to
+// nag and short enough to keep the pack small; its level is sensible and never clips.
+TEST_F(AudioPack, TracksLoopWithoutAClickAtASensibleLevel) {
+  const std::size_t edge = RATE / 1000;  // the first and last millisecond
+  for (uint32_t id : music_ids()) {
+    SCOPED_TRACE(id);
+    const std::vector<int16_t> s = decode(music.entries.at(id));
+    const double seconds = s.size() / static_cast<double>(RATE);
+    EXPECT_GE(seconds, 10.0);
+    EXPECT_LE(seconds, 45.0);
+    const int peak = peak_of(s, 0, s.size());
+    EXPECT_LT(peak, 32767) << "clipped";
+    EXPECT_GT(peak, 32768 / 3);
+    EXPECT_LT(peak_of(s, 0, edge), 32768 / 10) << "loud at the loop's start";
+    EXPECT_LT(peak_of(s, s.size() - edge, s.size()), 32768 / 10) << "loud at the loop's end";
+    const double rms = rms_of(s);
+    EXPECT_GT(rms, 0.06);  // about -24 dBFS
+    EXPECT_LT(rms, 0.3);   // about -10 dBFS
+  }
+}
+
+TEST_F(AudioPack, TheSameCallTwiceGivesTheSameBytes) {
+  Pack again_sounds, again_music;
+  pack_add_sounds(again_sounds);
+  pack_add_music(again_music);
+  EXPECT_TRUE(again_sounds.entries == sounds.entries);
+  EXPECT_TRUE(again_music.entries == music.entries);
+}
+
+// ---- Writers ---------------------------------------------------------------------------
+
+TEST(SynthWriters, WavHeaderAndSamples) {
+  const SynWave wave = {0.0f, 0.5f, -0.5f, 1.5f, -1.5f};
+  const std::vector<uint8_t> w = syn_wav(wave);
+  ASSERT_EQ(w.size(), 44u + 2 * wave.size());
+  auto u32 = [&w](int at) {
+    return w[at] | w[at + 1] << 8 | w[at + 2] << 16 | static_cast<uint32_t>(w[at + 3]) << 24;
+  };
+  auto s16 = [&w](int at) { return static_cast<int16_t>(w[at] | w[at + 1] << 8); };
+  EXPECT_EQ(std::string(w.begin(), w.begin() + 4), "RIFF");
+  EXPECT_EQ(u32(4), w.size() - 8);
+  EXPECT_EQ(std::string(w.begin() + 8, w.begin() + 16), "WAVEfmt ");
+  EXPECT_EQ(u32(24), 22050u);
+  EXPECT_EQ(u32(40), 2 * wave.size());
+  EXPECT_EQ(s16(44), 0);
+  EXPECT_EQ(s16(46), 16384);
+  EXPECT_EQ(s16(48), -16384);
+  EXPECT_EQ(s16(50), 32767) << "clamped, not wrapped";
+  EXPECT_EQ(s16(52), -32767);
+}
+
+TEST(SynthWriters, OggCarriesTheGivenSerialNumber) {
+  SynWave wave(RATE / 2);
+  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = 0.3f * syn_sine(440.0 * i / RATE);
+  const std::vector<uint8_t> a = syn_ogg(wave, 0.2f, 0x1234ABCD);
+  ASSERT_GT(a.size(), 27u);
+  EXPECT_EQ(std::string(a.begin(), a.begin() + 4), "OggS");
+  const uint32_t serial = a[14] | a[15] << 8 | a[16] << 16 | static_cast<uint32_t>(a[17]) << 24;
+  EXPECT_EQ(serial, 0x1234ABCDu);
+  EXPECT_EQ(syn_ogg(wave, 0.2f, 0x1234ABCD), a);
+}
+
+TEST(SynthWriters, NoiseIsTheSameForTheSameSeed) {
+  SynNoise a = syn_noise_seeded(7), b = syn_noise_seeded(7), c = syn_noise_seeded(8);
+  int differs = 0;
+  for (int i = 0; i < 100; ++i) {
+    const float x = syn_noise(a);
+    EXPECT_EQ(x, syn_noise(b));
+    EXPECT_LE(std::fabs(x), 1.0f);
+    differs += x != syn_noise(c);
+  }
+  EXPECT_GT(differs, 90);
+}
+
+// ---- Score reading ---------------------------------------------------------------------
+
+TEST(SynthScore, NoteNames) {
+  struct Case {
+    const char* text;
+    int note;
+  };
+  const Case cases[] = {{"C4", 60},  {"A4", 69}, {"F#3", 54}, {"Bb5", 82}, {"E#5", 77},
+                        {"Cb4", 59}, {"H4", -1}, {"C", -1},   {"C#", -1},  {"4C", -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(syn_parse_note(c.text, static_cast<int>(std::strlen(c.text))), c.note) << c.text;
+}
+
+TEST(SynthScore, ChordSymbols) {
+  struct Case {
+    const char* text;
+    int ok, root;
+    std::array<int, 4> tones;
+  };
+  const Case cases[] = {
+      {"Am", 1, 9, {0, 3, 7, -1}},
+      {"F", 1, 5, {0, 4, 7, -1}},
+      {"G7", 1, 7, {0, 4, 7, 10}},
+      {"Bbmaj7", 1, 10, {0, 4, 7, 11}},
+      {"C#sus4", 1, 1, {0, 5, 7, -1}},
+      {"Em7b5", 1, 4, {0, 3, 6, 10}},
+      {"E5", 1, 4, {0, 7, 7, -1}},
+      {"Cb", 1, 11, {0, 4, 7, -1}},
+      {"Hm", 0, 0, {}},
+      {"Cmin", 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SynChord chord;
+    ASSERT_EQ(syn_parse_chord(c.text, static_cast<int>(std::strlen(c.text)), chord), c.ok)
+        << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(chord.root, c.root) << c.text;
+    EXPECT_EQ(chord.tones, c.tones) << c.text;
+  }
+}
+
+// A bar's tokens share it evenly; '-' holds, '.' rests, a new note ends the one before.
+TEST(SynthScore, MelodyTimingHoldsAndRests) {
+  SynSong song;
+  EXPECT_EQ(syn_add_melody(song, 0,
+                           "C5 - D5 . | E5 - - F5 - - G5 - - A5 - - B5 - - C6 - - D6 "
+                           "- - E6 - - | G4",
+                           0, 2, 1.0f),
+            3);
+  EXPECT_EQ(song.errors, 0);
+  ASSERT_EQ(song.notes.size(), 11u);
+  EXPECT_EQ(song.notes[0].tick, 0);
+  EXPECT_EQ(song.notes[0].length, 24);
+  EXPECT_EQ(song.notes[0].note, 74.0) << "transposed by two";
+  EXPECT_EQ(song.notes[1].tick, 24);
+  EXPECT_EQ(song.notes[1].length, 12) << "the rest ends it";
+  EXPECT_EQ(song.notes[2].tick, 48);
+  EXPECT_EQ(song.notes[2].length, 6) << "24 tokens: sixteenth triplets";
+  EXPECT_EQ(song.notes[10].tick, 96);
+  EXPECT_EQ(song.notes[10].length, 48) << "one token fills its bar";
+}
+
+TEST(SynthScore, PatternFollowsTheChordAtEachToken) {
+  SynSong song;
+  int bars = 0;
+  const std::vector<SynChange> changes = syn_chords(song, "C Am | G7", 0, bars);
+  ASSERT_EQ(bars, 2);
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_EQ(changes[1].tick, 24);
+  syn_add_pattern(song, 0, changes, "1 3 5 7", 0, 2, 48, 1.0f);
+  EXPECT_EQ(song.errors, 0);
+  std::vector<double> notes;
+  for (const SynNote& n : song.notes) notes.push_back(n.note);
+  // C3 E3 | A3 C4 (Am from the second half) | G3 B3 D4 F4.
+  EXPECT_EQ(notes, (std::vector<double>{48, 52, 57 + 7, 57 + 10, 55, 59, 62, 65}));
+}
+
+TEST(SynthScore, MistakesAreCounted) {
+  SynSong song;
+  syn_add_melody(song, 0, "C5 D5 Q5 .", 0, 0, 1.0f);
+  EXPECT_EQ(song.errors, 1) << "an unknown note";
+  song = SynSong();
+  syn_add_melody(song, 0, "C5 D5 E5 F5 G5 A5 B5", 0, 0, 1.0f);
+  EXPECT_EQ(song.errors, 1) << "seven tokens cannot share a 4/4 bar";
+  song = SynSong();
+  int bars = 0;
+  syn_chords(song, "Am Xyz", 0, bars);
+  EXPECT_EQ(song.errors, 1) << "an unknown chord";
+  song = SynSong();
+  syn_add_beat(song, SYN_KICK, "x . y .", 0, 4, 1.0f);
+  EXPECT_EQ(song.errors, 1) << "an unknown drum stroke, counted once for all bars";
+}
+
+// A note at the very end of the loop rings on into its start, as it does when the loop plays.
+TEST(SynthScore, TailsWrapOntoTheLoopStart) {
+  SynSong song;
+  song.bpm = 120.0;
+  song.ticks = 4 * SYN_TICKS_PER_BEAT;
+  SynInstrument organ;
+  organ.shape = SYN_SINE;
+  organ.release = 0.2;
+  song.instruments.push_back(organ);
+  song.notes.push_back({song.ticks - 3, 3, 69.0, 1.0f, 0});
+  const SynWave loop = syn_render(song);
+  ASSERT_EQ(loop.size(), static_cast<std::size_t>(RATE * 2));
+  float start_peak = 0.0f;
+  for (int i = 0; i < RATE / 20; ++i) start_peak = std::max(start_peak, std::fabs(loop[i]));
+  EXPECT_GT(start_peak, 0.05f);
+}
+
+}  // namespace
