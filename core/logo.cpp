@@ -1,12 +1,11 @@
 // The logo scene, first of the attract cycle, and the out-of-memory screen.
-#include <array>
-
 #include "assets/gfx.h"
 #include "assets/res.h"
 #include "assets/txt.h"
 #include "audio/snd.h"
 #include "cabinet/credits.h"
 #include "cabinet/operator_menu.h"
+#include "core/logo_art.h"
 #include "core/sys.h"
 #include "input/inp.h"
 
@@ -14,13 +13,12 @@ namespace {
 
 enum LogoPhase { FADE_IN = 0, HOLD = 1, FADE_OUT = 2 };
 
-constexpr std::array<ResId, 2> LOGO_IDS = {0xFDB420A0, 0xFDB40290};
 constexpr int LOGO_HOLD_FRAMES = 120;
 constexpr int FADE_BLACK = 31;
 
 struct LogoState {
   int logo_index = 0;
-  ResId current_logo = LOGO_IDS[0];
+  ResId current_logo = LOGO_PICTURES[0];
   int hold_counter = LOGO_HOLD_FRAMES;
   int fade_level = FADE_BLACK;
   LogoPhase phase = FADE_IN;
@@ -30,7 +28,7 @@ LogoState logo;
 
 void start_logo(int index) {
   logo.logo_index = index;
-  logo.current_logo = LOGO_IDS[index];
+  logo.current_logo = LOGO_PICTURES[index];
   logo.hold_counter = LOGO_HOLD_FRAMES;
   logo.fade_level = FADE_BLACK;
   logo.phase = FADE_IN;
@@ -53,7 +51,7 @@ int logo_step() {
     case FADE_OUT:
       if (gfx_fade(logo.fade_level) != 0) return 2;
       if (++logo.fade_level > FADE_BLACK) {
-        if (logo.logo_index + 1 >= static_cast<int>(LOGO_IDS.size())) return 1;
+        if (logo.logo_index + 1 >= static_cast<int>(LOGO_PICTURES.size())) return 1;
         start_logo(logo.logo_index + 1);
       }
       return 0;

@@ -1,5 +1,6 @@
 // The program's start-up and the fixed scene sequence that runs for as long as the cabinet is on.
 #include "audio/snd.h"
+#include "battle/control.h"
 #include "cabinet/credits.h"
 #include "cabinet/settings.h"
 #include "core/sys.h"
@@ -18,6 +19,10 @@ int start_up() {
   if (!sys_startup(TITLE)) return 0;
   snd_preload();
   settings_load();
+  if (!menu_build()) {
+    show_out_of_memory();
+    return 0;
+  }
   credits_reset();
   reset_slots();
   return 1;

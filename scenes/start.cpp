@@ -6,13 +6,10 @@
 #include "cabinet/operator_menu.h"
 #include "core/sys.h"
 #include "input/inp.h"
+#include "scenes/title_art.h"
 
 namespace {
 
-constexpr ResId TITLE_PICTURE = 0xFDB36700;
-constexpr ResId NO_CREDIT_PROMPT = 0xFDBED240;
-constexpr ResId START_PROMPT = 0xFDBEDA30;
-constexpr ResId FREE_PLAY_PROMPT = 0xFDB09D70;
 constexpr int PROMPT_Y = 170;
 constexpr int BLINK_SHOWN = 30;   // the prompt shows while the blink counter is below this
 constexpr int BLINK_PERIOD = 60;  // the counter returns to 0 when it passes this
@@ -20,7 +17,7 @@ constexpr int TIMEOUT_CYCLES = 8; // without a credit the scene gives up after 8
 
 struct StartState {
   int no_credit = 1;
-  ResId prompt = NO_CREDIT_PROMPT;
+  ResId prompt = PROMPT_NO_CREDIT_ID;
   int blink = 0;
   int cycles = 0;
 };
@@ -33,9 +30,9 @@ void start_setup() {
   start = StartState{};
   if (credits() > 0) {
     start.no_credit = 0;
-    start.prompt = START_PROMPT;
+    start.prompt = PROMPT_START_ID;
   }
-  if (free_play()) start.prompt = FREE_PLAY_PROMPT;
+  if (free_play()) start.prompt = PROMPT_FREE_PLAY_ID;
   snd_play_scene_music(0);
 }
 
