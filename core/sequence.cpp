@@ -19,10 +19,7 @@ int start_up() {
   if (!sys_startup(TITLE)) return 0;
   snd_preload();
   settings_load();
-  if (!menu_build()) {
-    show_out_of_memory();
-    return 0;
-  }
+  menu_build();  // a fixed table here: it cannot run out of memory as a heap-built list could
   credits_reset();
   reset_slots();
   return 1;
