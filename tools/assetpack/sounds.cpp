@@ -643,10 +643,13 @@ SynWave launch_sound(Launch style, float size, uint32_t seed) {
   return w;
 }
 
+// An explosion: a sinking thump, a bright crack, a noisy body, crackling debris and a long
+// low rumble that carries the size.
 void add_boom(SynWave& w, double at, float size, uint32_t seed) {
   const double s = 0.4 + size;
   syn_add_layer(w, thump(at, 95, 28, 0.5 * s, 1.0f));
-  syn_add_layer(w, hiss(at, 1.2 * s, SYN_PASS_LOW, 3800, 160, 0.9 * s, 0.9f, seed));
+  syn_add_layer(w, hiss(at, 0.3, SYN_PASS_LOW, 6000, 900, 0.25, 0.7f, seed));
+  syn_add_layer(w, hiss(at, 1.0 * s, SYN_PASS_LOW, 2000, 250, 0.8 * s, 0.8f, seed + 3));
   syn_add_layer(w, {.shape = SYN_CRUNCH,
                     .at = at,
                     .length = 0.6 * s,
@@ -656,7 +659,9 @@ void add_boom(SynWave& w, double at, float size, uint32_t seed) {
                     .decay = 0.45 * s,
                     .gain = 0.35f,
                     .seed = seed + 1});
-  syn_add_layer(w, hiss(at + 0.05, 1.4 * s, SYN_PASS_LOW, 180, 90, 1.2 * s, 0.6f, seed + 2));
+  SynLayer rumble = hiss(at, 1.4 * s, SYN_PASS_LOW, 260, 110, 1.4 * s, 1.2f, seed + 2);
+  rumble.attack = 0.04;
+  syn_add_layer(w, rumble);
 }
 
 SynWave blast_sound(Blast style, float size, uint32_t seed) {
