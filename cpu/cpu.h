@@ -1,0 +1,17 @@
+// CPU opponent: the turn driver. At a CPU turn's set-up the planner starts on copies of the
+// tank; every frame of the turn the driver lets it think and then plays the queued commands.
+// The planner (cpu/planner.h) and the command queue (cpu/queue.h) come with this header.
+#pragma once
+
+#include "battle/tank.h"
+#include "cpu/planner.h"
+#include "cpu/queue.h"
+
+// From setup_turn: empties the queue and starts a plan for `slot` against `opponent_slot`
+// with the current wind force and the skill for GAME LEVEL and stage.
+void cpu_start_turn(int slot, int opponent_slot);
+// Once per frame from the HUD step for the current slot and its tank; acts only while the turn
+// timer runs, and only for slot 2 or, during a demonstration, for any slot.
+void cpu_driver_step(int slot, TankRecord* t);
+// The running turn's context (tests and the trace).
+CpuTurn* cpu_turn();
