@@ -15,6 +15,7 @@
 #include "core/platform.h"
 #include "input/inp.h"
 #include "match/players.h"
+#include "tests/support/keys.h"
 
 namespace {
 
@@ -200,37 +201,15 @@ TEST_F(MapSelectTest, PickedMapStaysForTheMatch) {
 
 // --- The whole scene on a scripted keyboard (no window: presenting returns at once) --------
 
-struct KeyTap {
-  SDL_Scancode key;
-  int poll;
-};
-std::vector<KeyTap> taps;
-std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
-int polls = 0;
-
-const uint8_t* scripted_keys(int* count) {
-  keys.fill(0);
-  for (const KeyTap& t : taps) {
-    if (t.poll == polls) keys[t.key] = 1;
-  }
-  polls++;
-  *count = static_cast<int>(keys.size());
-  return keys.data();
-}
-
 class MapSelectSceneTest : public MapSelectTest {
  protected:
   void SetUp() override {
-    taps.clear();
-    polls = 0;
-    PlatformSeams s;
-    s.key_state = &scripted_keys;
-    plat_install(s);
+    scripted_keyboard_install();
     MapSelectTest::SetUp();
   }
   void TearDown() override {
     MapSelectTest::TearDown();
-    plat_install(PlatformSeams{});
+    scripted_keyboard_remove();
   }
 };
 

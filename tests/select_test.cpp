@@ -22,6 +22,7 @@
 #include "match/rng.h"
 #include "scenes/attract.h"
 #include "scenes/select_art.h"
+#include "tests/support/keys.h"
 
 namespace {
 
@@ -483,37 +484,15 @@ TEST_F(SelectTest, HumanKindByMode) {
 
 // --- The whole scene on a scripted keyboard (no window: presenting returns at once) --------
 
-struct KeyTap {
-  SDL_Scancode key;
-  int poll;
-};
-std::vector<KeyTap> taps;
-std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
-int polls = 0;
-
-const uint8_t* scripted_keys(int* count) {
-  keys.fill(0);
-  for (const KeyTap& t : taps) {
-    if (t.poll == polls) keys[t.key] = 1;
-  }
-  polls++;
-  *count = static_cast<int>(keys.size());
-  return keys.data();
-}
-
 class SelectSceneTest : public SelectTest {
  protected:
   void SetUp() override {
-    taps.clear();
-    polls = 0;
-    PlatformSeams s;
-    s.key_state = &scripted_keys;
-    plat_install(s);
+    scripted_keyboard_install();
     SelectTest::SetUp();
   }
   void TearDown() override {
     SelectTest::TearDown();
-    plat_install(PlatformSeams{});
+    scripted_keyboard_remove();
   }
 };
 
