@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 
 #include "assets/res.h"
@@ -16,6 +17,10 @@ constexpr int SND_SLOTS = 64;         // chunk slots; 55..63 stay empty
 constexpr int SND_SHOT_KINDS = 26;    // entries of the fire and blast tables
 constexpr int SND_MUSIC_VOLUME = 42;  // of 128
 constexpr int SND_TITLE_MUSIC = 39;   // the one track gated by DEMO SOUND
+// Every music id the game plays: the battle themes of maps 1-12, the round-win jingles and
+// sudden death 23-25, and the scene tracks 32-39.
+constexpr std::array<int, 23> SND_MUSIC_IDS = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                               23, 24, 25, 32, 33, 34, 35, 36, 37, 38, 39};
 constexpr int SND_COIN = 0x101;       // the one effect heard during demonstrations
 constexpr int SND_LOG_SIZE = 64;      // effect ids kept per frame for the runner's trace
 

@@ -23,15 +23,8 @@ namespace {
 
 constexpr int RATE = 22050;
 
-// The music ids the game plays: battle 1-12, the round jingles and sudden death 23-25, and
-// the scene tracks 32-39.
-std::vector<uint32_t> music_ids() {
-  std::vector<uint32_t> ids;
-  for (uint32_t id = 1; id <= 12; ++id) ids.push_back(id);
-  for (uint32_t id = 23; id <= 25; ++id) ids.push_back(id);
-  for (uint32_t id = 32; id <= 39; ++id) ids.push_back(id);
-  return ids;
-}
+// The music ids the game plays.
+std::vector<uint32_t> music_ids() { return {SND_MUSIC_IDS.begin(), SND_MUSIC_IDS.end()}; }
 
 // Every effect id of the game's sound table.
 std::vector<uint32_t> effect_ids() {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/snd.h"
 #include "tools/assetpack/pack.h"
 #include "tools/assetpack/synth.h"
 #include "tools/assetpack/synth_seq.h"
@@ -1161,6 +1162,14 @@ constexpr std::array<Track, 23> TRACKS = {{
           .fill = 1},
      }}},
 }};
+
+// The pack composes exactly the tracks the game plays, in the game's order.
+constexpr bool tracks_are_the_games() {
+  for (size_t i = 0; i < TRACKS.size(); ++i)
+    if (TRACKS[i].id != SND_MUSIC_IDS[i]) return false;
+  return true;
+}
+static_assert(TRACKS.size() == SND_MUSIC_IDS.size() && tracks_are_the_games());
 
 // ---- Rendering -------------------------------------------------------------------------
 
