@@ -35,13 +35,18 @@ std::string quote(const std::string& arg) {
 
 }  // namespace
 
-RunResult run_headless(const std::string& script, const std::vector<std::string>& args) {
+RunResult run_headless(const std::string& script, const std::vector<std::string>& args,
+                       const std::vector<uint8_t>* eeprom) {
   RunResult r;
   r.dir = make_run_dir();
   const std::string script_path = r.dir + "/script.txt";
   const std::string trace_path = r.dir + "/trace.jsonl";
   std::ofstream(script_path) << script;
   std::filesystem::create_directory(r.dir + "/prefs");
+  if (eeprom) {
+    std::ofstream(r.dir + "/prefs/EEPROM.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(eeprom->data()), static_cast<std::streamsize>(eeprom->size()));
+  }
 
   // The run's folder is the working folder, so relative shot names land there.
   std::string cmd = "cd " + quote(r.dir) + " && " + quote(TV_HEADLESS_PATH) + " --script " + quote(script_path) + " --trace " +

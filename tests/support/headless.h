@@ -1,6 +1,7 @@
 // Runs tollvane-headless from scenario tests and reads back what it wrote.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ struct RunResult {
 // Runs the runner with the given script text and extra arguments (the script, trace and a
 // fresh --prefs folder inside the run's folder are added). The archive is the build's
 // Resource.zip unless the arguments name one.
-RunResult run_headless(const std::string& script, const std::vector<std::string>& args);
+// With eeprom, the run starts with that EEPROM.bin in its preference folder.
+RunResult run_headless(const std::string& script, const std::vector<std::string>& args,
+                       const std::vector<uint8_t>* eeprom = nullptr);
 
 // A fresh folder for one test run.
 std::string make_run_dir();

@@ -26,3 +26,31 @@ double Picture::brightness() const {
   for (uint32_t p : px) sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
   return sum / (3.0 * static_cast<double>(px.size()));
 }
+
+#include <cstring>
+
+#include "assets/txt.h"
+
+namespace {
+
+bool text_at(const Picture& p, int x, int y, const char* text, uint32_t fg) {
+  for (int i = 0; text[i]; ++i) {
+    const uint8_t* glyph = txt_glyph(static_cast<unsigned char>(text[i]));
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col) {
+        const bool ink = glyph && ((glyph[row] >> (7 - col)) & 1);
+        if ((p.at(x + 8 * i + col, y + row) == fg) != ink) return false;
+      }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool picture_has_text(const Picture& p, const char* text, uint32_t fg) {
+  const int width = 8 * static_cast<int>(std::strlen(text));
+  for (int y = 0; y + 8 <= p.h; ++y)
+    for (int x = 0; x + width <= p.w; ++x)
+      if (text_at(p, x, y, text, fg)) return true;
+  return false;
+}

@@ -15,3 +15,7 @@ struct Picture {
 
 // False when the file cannot be read as an image.
 bool load_picture(const std::string& path, Picture& out);
+
+// True when the text stands somewhere in the picture in the built-in font with ink of colour fg
+// (cell pixels without ink may be any other colour).
+bool picture_has_text(const Picture& p, const char* text, uint32_t fg);
