@@ -4,6 +4,7 @@
 #include "audio/snd.h"
 #include "cabinet/eeprom.h"
 #include "input/inp.h"
+#include "match/players.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ uint32_t picture(const std::array<uint32_t, N>& table, int index) {
 void show_change() {
   cab.display_timer = CREDIT_DISPLAY_FRAMES;
   credit_digits_refresh();
-  // The join prompts follow the credit count: refresh_join_prompts() of the match flow goes here.
+  // The join prompts follow the credit count.
+  refresh_join_prompts();
 }
 
 int count_coin() {
@@ -111,7 +113,7 @@ int credit_consume() {
     cab.credits -= 1;
     credit_digits_refresh();
   }
-  // refresh_join_prompts() of the match flow goes here.
+  refresh_join_prompts();
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/tank.h"
+#include "match/players.h"
 #include "match/turn.h"
 
 namespace {
@@ -20,10 +21,40 @@ struct CameraState {
   double pan_vy = 0.0;
 };
 
+// The opening tour: which tank it shows and how long it still looks at it.
+struct TourState {
+  int active = 0;
+  int slot = 0;
+  int tank = -1;
+  int pause = 0;
+};
+
+constexpr int TOUR_LOOK_FRAMES = 60;
+
 CameraState cam;
+TourState tour;
 
 int limit(int v, int hi) {
   return std::clamp(v, 0, hi);
+}
+
+// Pans to the next tank in slot order; 0 when every tank has been shown.
+int tour_move() {
+  int slot = tour.slot;
+  while (slot < PLAYER_SLOTS && !is_slot_active(slot)) slot++;
+  if (slot >= PLAYER_SLOTS) return 0;
+  int index = tour.tank + 1;
+  if (index >= player_record(slot)->tank_count) {
+    // Every player commands one tank: index 0 of the next active slot above.
+    slot++;
+    while (slot < PLAYER_SLOTS && !is_slot_active(slot)) slot++;
+    if (slot >= PLAYER_SLOTS) return 0;
+    index = 0;
+  }
+  tour.slot = slot;
+  tour.tank = index;
+  pan_camera_to(player_tank(slot));
+  return 1;
 }
 
 }  // namespace
@@ -106,5 +137,31 @@ int camera_pan_active() {
 
 void camera_reset() {
   cam = CameraState{};
+  tour = TourState{};
   center_camera(600, 360);
+}
+
+void start_camera_tour() {
+  tour = TourState{1, 0, -1, 0};
+  tour_move();
+}
+
+int camera_tour_step() {
+  if (!tour.active) return 0;
+  if (tour.pause > 0) {
+    tour.pause--;
+    return 1;
+  }
+  if (camera_pan_step()) return 1;
+  if (tour_move()) {
+    tour.pause = TOUR_LOOK_FRAMES;
+    return 1;
+  }
+  tour.active = 0;
+  setup_turn(current_slot());
+  return 0;
+}
+
+int camera_tour_running() {
+  return tour.active;
 }

@@ -1,5 +1,5 @@
 // Battle camera: the 320 x 196 view's position in the 1200 x 720 world, jumps that centre a
-// point, and the smooth pan toward a tank.
+// point, the smooth pan toward a tank and the opening tour of a round.
 #pragma once
 
 struct TankRecord;
@@ -24,3 +24,10 @@ int camera_pan_step();
 int camera_pan_active();
 // Pan and tour off, camera at its reset position.
 void camera_reset();
+
+// The opening tour of a round: pans to every tank in slot order, looks at each for 60 frames,
+// then sets up the first turn.
+void start_camera_tour();
+// Once per frame from the HUD step while the tour runs; 0 once it has ended.
+int camera_tour_step();
+int camera_tour_running();

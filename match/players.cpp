@@ -3,27 +3,37 @@
 #include <array>
 #include <cmath>
 
+#include "assets/gfx.h"
 #include "audio/snd.h"
 #include "battle/control.h"
+#include "cabinet/credits.h"
 #include "cabinet/settings.h"
 #include "core/platform.h"
+#include "match/overlay_art.h"
 #include "match/turn.h"
+#include "scenes/attract.h"
 
 namespace {
-
-constexpr std::array<ResId, 10> RANK_BADGES = {0xFDC0F84C, 0xFDC0F284, 0xFDC0FA9C, 0xFDC0F5FC,
-                                               0xFDC0FBC4, 0xFDC0F15C, 0xFDC0F974, 0xFDC0F4D4,
-                                               0xFDC0F724, 0xFDC0F3AC};
-constexpr ResId BANNER_SLOT0 = 0xFDBDE450;
-constexpr ResId BANNER_SLOT1 = 0xFDBE2B98;
-constexpr ResId BANNER_HUMAN_VS_CPU = 0xFDBD92C0;
-constexpr ResId BANNER_CPU = 0xFDBE72E0;
 
 struct PromptPos {
   int x, y;
 };
 // Slot 2 never draws a prompt; its position only keeps the record complete.
 constexpr std::array<PromptPos, PLAYER_SLOTS> PROMPT_POS = {{{4, 4}, {224, 4}, {131, 5}}};
+
+// First round-win star of each side and the step between stars.
+struct StarRow {
+  int x, y, dx;
+};
+constexpr std::array<StarRow, 2> STAR_ROWS = {{{131, 5, -12}, {179, 5, 12}}};
+
+constexpr int BANNER_Y = 50;
+constexpr int BANNER_REST_END = -260;  // the winner banner's timer at which the round is over
+constexpr int DRAW_BANNER_X = 47, DRAW_BANNER_Y = 60;
+constexpr int DRAW_FRAMES = 180;
+constexpr int STAR_BLINK_FRAMES = 150;
+constexpr int PROMPT_PERIOD = 80, PROMPT_SHOWN_ABOVE = 40;
+constexpr int EMBLEM_X = 145, EMBLEM_Y = 4;
 
 constexpr int SFX_CPU_WINS = 276;
 constexpr int MUSIC_HUMAN_WON = 23;
@@ -53,15 +63,15 @@ void store_state(int slot, int state) {
 }
 
 ResId winner_banner(int slot) {
-  if (slot == CPU_SLOT) return BANNER_CPU;
-  if (players.active[CPU_SLOT]) return BANNER_HUMAN_VS_CPU;
-  return slot == 0 ? BANNER_SLOT0 : BANNER_SLOT1;
+  if (slot == CPU_SLOT) return WINNER_BANNER_CPU;
+  if (players.active[CPU_SLOT]) return WINNER_BANNER_HUMAN;
+  return slot == 0 ? WINNER_BANNER_SLOT0 : WINNER_BANNER_SLOT1;
 }
 
 void start_round_won(int slot) {
   PlayerRecord& p = players.records[slot];
   p.round_wins++;
-  p.star_blink = 150;
+  p.star_blink = STAR_BLINK_FRAMES;
   p.banner_image = winner_banner(slot);
   p.banner_timer = 30;
   // The slide covers 273 pixels in 29 shrinking steps of 7/8.
@@ -74,6 +84,73 @@ void start_round_won(int slot) {
   }
   p.banner_xf = p.banner_x;
   if (slot == CPU_SLOT) snd_play_sfx(SFX_CPU_WINS);
+}
+
+// The side a slot's stars (and turn timer) stand on: the CPU takes the side of the human it
+// faces.
+int side_of(int slot) {
+  if (slot == CPU_SLOT) return players.active[0] ? 1 : 0;
+  return slot;
+}
+
+// One frame of the winner banner; 0 once it has rested its time (the round is over).
+int step_winner_banner(PlayerRecord& p) {
+  gfx_draw(p.banner_x, BANNER_Y, p.banner_image);
+  p.banner_timer--;
+  if (p.banner_timer < BANNER_REST_END) return 0;
+  if (p.banner_timer > 0) {
+    p.banner_xf += p.banner_speed;
+    p.banner_speed *= 0.875;
+    p.banner_x = static_cast<int>(p.banner_xf);
+  }
+  return 1;
+}
+
+// One frame of the draw banner; every player in the draw counts the shared countdown.
+int step_draw_banner() {
+  players.draw_countdown--;
+  if (players.draw_countdown <= 0) return 0;
+  gfx_draw(DRAW_BANNER_X, DRAW_BANNER_Y, DRAW_BANNER);
+  return 1;
+}
+
+void draw_stars(PlayerRecord& p, int wins_needed) {
+  for (int k = 0; k < p.round_wins; k++) gfx_draw(p.stars_x + k * p.stars_dx, p.stars_y, STAR_FULL);
+  if (p.star_blink > 0) {
+    p.star_blink--;
+    int newest = p.round_wins - 1;
+    if ((p.star_blink & 0x10) && newest >= 0) {
+      gfx_draw(p.stars_x + newest * p.stars_dx, p.stars_y, STAR_EMPTY);
+    }
+  }
+  for (int k = p.round_wins; k < wins_needed; k++) {
+    gfx_draw(p.stars_x + k * p.stars_dx, p.stars_y, STAR_EMPTY);
+  }
+}
+
+void draw_join_prompt(PlayerRecord& p) {
+  p.prompt_blink--;
+  if (p.prompt_blink > PROMPT_SHOWN_ABOVE && p.prompt_image != 0) {
+    gfx_draw(p.prompt_x, p.prompt_y, p.prompt_image);
+  }
+  if (p.prompt_blink <= 0) p.prompt_blink = PROMPT_PERIOD;
+}
+
+void draw_centre_emblem() {
+  if (players.centre_blink) {
+    players.centre_blink_counter++;
+    if (players.centre_blink_counter & 0x10) return;
+  }
+  gfx_draw(EMBLEM_X, EMBLEM_Y, CENTRE_EMBLEM);
+}
+
+// 0 when this active slot's banner says the round is over.
+int active_slot_overlays(int slot, int wins_needed) {
+  PlayerRecord& p = players.records[slot];
+  if (p.state == PS_ROUND_WON && !step_winner_banner(p)) return 0;
+  if (p.state == PS_DRAW && !step_draw_banner()) return 0;
+  if (wins_needed > 1) draw_stars(p, wins_needed);
+  return 1;
 }
 
 }  // namespace
@@ -179,7 +256,7 @@ int set_player_state(int slot, int state) {
   if (state == PS_DRAW) {
     p.round_wins++;
     p.star_blink = 0;
-    players.draw_countdown = 180;
+    players.draw_countdown = DRAW_FRAMES;
   }
   store_state(slot, state);
   return 1;
@@ -272,6 +349,52 @@ int round_index() {
 }
 void set_round_index(int r) {
   players.round_index = r;
+}
+
+void refresh_join_prompts() {
+  ResId prompt = PROMPT_NO_CREDIT_ID;
+  if (credits() > 0) prompt = PROMPT_START_ID;
+  if (free_play()) prompt = PROMPT_FREE_PLAY_ID;
+  // The demonstrations show no join prompts.
+  if (demo_active() || howto_active()) prompt = 0;
+  for (PlayerRecord& p : players.records) p.prompt_image = prompt;
+}
+
+void player_round_setup(int slot, int kind) {
+  if (!valid_slot(slot)) return;
+  PlayerRecord& p = players.records[slot];
+  store_state(slot, PS_WAITING);
+  p.tank_count = 1;
+  p.current_tank = 0;
+  p.menu_cursor = 1;
+  p.star_blink = 0;
+  const StarRow& row = STAR_ROWS[side_of(slot)];
+  p.stars_x = row.x;
+  p.stars_y = row.y;
+  p.stars_dx = row.dx;
+  p.tank.owner = &p;
+  tank_init(&p.tank, kind);
+}
+
+int player_side(int slot) {
+  return valid_slot(slot) ? side_of(slot) : 0;
+}
+
+int update_player_overlays() {
+  int wins_needed = victories_to_win();
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (players.active[s]) {
+      if (!active_slot_overlays(s, wins_needed)) return 0;
+    } else if (s != CPU_SLOT) {
+      draw_join_prompt(players.records[s]);
+    }
+  }
+  if (wins_needed > 1) draw_centre_emblem();
+  return 1;
+}
+
+int draw_countdown() {
+  return players.draw_countdown;
 }
 
 void set_centre_blink(int flag) {

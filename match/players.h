@@ -67,6 +67,9 @@ int both_humans_playing();
 int no_human_playing();
 int all_stages_cleared();
 
+// The join prompt of every slot from the credit count and free play (none during the
+// demonstrations); whenever those change and when a demonstration starts.
+void refresh_join_prompts();
 // A player enters the game (after a credit was taken, or directly in the demonstrations).
 void player_join(int slot);
 // Rank badge: for the CPU the level follows the stage and the argument is ignored.
@@ -79,6 +82,17 @@ int on_tank_destroyed();
 int match_over();
 // Removes the players who lost the match; a beaten CPU advances the stage.
 void drop_match_losers();
+
+// Round start for one active slot: waiting, menu cursor, the star row of its side, and its tank
+// set up with the given kind.
+void player_round_setup(int slot, int kind);
+// 0 or 1: the side of the screen a slot's stars and turn timer use (the CPU faces the human).
+int player_side(int slot);
+// Once per battle frame: winner and draw banners, stars, join prompts and the centre emblem;
+// 0 when the round is over.
+int update_player_overlays();
+// Frames the draw banner has left.
+int draw_countdown();
 
 // Match values. Round wins that take a match, as the settings store handed them over.
 int victories_to_win();

@@ -1,25 +1,57 @@
 #include "match/turn.h"
 
+#include <algorithm>
+
+#include "assets/gfx.h"
 #include "audio/snd.h"
 #include "battle/control.h"
+#include "battle/explosion.h"
+#include "battle/objects.h"
 #include "battle/tank.h"
 #include "battle/tank_move.h"
 #include "cabinet/settings.h"
+#include "match/beam.h"
 #include "match/camera.h"
+#include "match/hud.h"
+#include "match/hud_art.h"
 #include "match/players.h"
+#include "match/weather.h"
+#include "scenes/attract.h"
 
 namespace {
 
-constexpr int SFX_TURN_START = 274;
+struct Point {
+  int x, y;
+};
+// Where the turn timer stands for each side.
+constexpr std::array<Point, 2> TIMER_POS = {{{24, 24}, {264, 24}}};
+constexpr int MARKER_ABOVE = 35;
+
+// The turn marker's animation over the moving tank.
+struct MarkerAnimation {
+  ResId picture = 0;
+  int frame = 0;
+  int tick = 0;
+};
 
 // The turn values of the running battle.
 struct TurnState {
+  std::array<int, 3> order = {-1, -1, -1};
+  int order_pos = -1;
   int current_slot = -1;
   int turn_request = 0;
+  int turn_wait = TURN_WAIT_FRAMES;
   int timer_running = 0;
-  int turn_secs = 15;
+  int turn_secs = TURN_SECONDS;
+  int tick_frames = 0;
   int round_clock = 0;
   int cpu_turn_active = 0;
+  Point timer_pos = TIMER_POS[0];
+  ResId secs_picture = TIMER_TURN_SECONDS[TURN_SECONDS];
+  ResId minutes_picture = TIMER_MINUTES[0];
+  ResId seconds_picture = TIMER_SECONDS[0];
+  ResId hud_marker = 0;
+  MarkerAnimation marker;
 };
 
 TurnState turn;
@@ -35,6 +67,84 @@ void set_delay_digits(TankRecord* t) {
   t->delay_digits[1] = v >= 100 ? DELAY_DIGITS[v / 100 % 10] : 0;
   t->delay_digits[2] = v >= 10 ? DELAY_DIGITS[v / 10 % 10] : 0;
   t->delay_digits[3] = DELAY_DIGITS[(v % 10 + 10) % 10];
+}
+
+// The order of one cycle: repeatedly the unplaced active slot with the smallest key; a strict
+// comparison in slot order gives ties to the lower slot.
+void order_cycle(int by_delay) {
+  std::array<int64_t, PLAYER_SLOTS> key{};
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (!is_slot_active(s)) continue;
+    PlayerRecord* p = player_record(s);
+    if (by_delay) p->total_delay = p->tank.delay_total;
+    key[s] = by_delay ? p->total_delay : p->join_time;
+  }
+  std::array<int, PLAYER_SLOTS> placed{};
+  turn.order = {-1, -1, -1};
+  for (int place = 0; place < PLAYER_SLOTS; place++) {
+    int best = -1;
+    for (int s = 0; s < PLAYER_SLOTS; s++) {
+      if (!is_slot_active(s) || placed[s]) continue;
+      if (best == -1 || key[s] < key[best]) best = s;
+    }
+    if (best == -1) break;
+    placed[best] = 1;
+    turn.order[place] = best;
+  }
+}
+
+void choose_timer_pictures() {
+  turn.secs_picture = TIMER_TURN_SECONDS[std::clamp(turn.turn_secs, 0, TURN_SECONDS)];
+  int minutes = std::clamp(turn.round_clock / 60, 0, static_cast<int>(TIMER_MINUTES.size()) - 1);
+  turn.minutes_picture = TIMER_MINUTES[minutes];
+  turn.seconds_picture = TIMER_SECONDS[turn.round_clock % 60];
+}
+
+void take_round_second() {
+  if (turn.round_clock > 0) turn.round_clock--;
+}
+
+// 1 while something must finish before the next turn may start.
+int turn_must_wait() {
+  if (explosions_running() || beam_active()) return 1;
+  if (++turn.turn_wait < TURN_WAIT_FRAMES) return 1;
+  if (any_tank_falling()) return 1;
+  if (sudden_death() && !sinking_step()) return 1;
+  return 0;
+}
+
+void tick() {
+  take_round_second();
+  turn.tick_frames = 0;
+  if (turn.turn_secs - 1 < 0) {
+    // The how-to-play script ends its turns itself.
+    if (!howto_active()) end_turn();
+    return;
+  }
+  turn.turn_secs--;
+  choose_timer_pictures();
+  snd_play_sfx(turn.turn_secs <= 5 ? SFX_TIMER_LAST_TICKS : SFX_TIMER_TICK);
+}
+
+void draw_timer() {
+  int x = turn.timer_pos.x;
+  int y = turn.timer_pos.y;
+  gfx_draw(x, y, turn.secs_picture);
+  gfx_draw(x - 4, y + 23, turn.minutes_picture);
+  gfx_draw(x + 6, y + 23, TIMER_COLON);
+  gfx_draw(x + 12, y + 23, turn.seconds_picture);
+}
+
+// Step 4 of the set-up: the player takes control, or the CPU starts thinking. 0 when the
+// player may not aim (the round is already decided for it).
+int hand_control(int slot) {
+  if (slot == CPU_SLOT) {
+    // The CPU's turn start (against slot 1 when slot 0 is not playing, else slot 0) joins
+    // here with the CPU module.
+    return 1;
+  }
+  if (demo_active()) return 1;  // the demonstration's CPU plays this slot; it stays waiting
+  return set_player_state(slot, PS_AIMING);
 }
 
 }  // namespace
@@ -70,7 +180,7 @@ void set_round_clock(int secs) {
   turn.round_clock = secs < 0 ? 0 : secs;
 }
 void start_round_clock() {
-  turn.round_clock = settings_play_time();
+  set_round_clock(settings_play_time());
 }
 int cpu_turn_active() {
   return turn.cpu_turn_active;
@@ -79,12 +189,83 @@ void set_cpu_turn_active(int on) {
   turn.cpu_turn_active = on;
 }
 
+void reset_turn_cycle() {
+  turn.current_slot = -1;
+  turn.order_pos = -1;
+  turn.turn_wait = TURN_WAIT_FRAMES;
+  turn.turn_request = 0;
+  turn.order = {-1, -1, -1};
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (is_slot_active(s)) {
+      hud_set_panel(player_tank(s));
+      break;
+    }
+  }
+}
+
+int next_turn_owner() {
+  if (turn.order_pos == -1) order_cycle(0);
+  turn.order_pos++;
+  if (turn.order_pos >= PLAYER_SLOTS) {
+    turn.order_pos = 0;
+    order_cycle(1);
+  }
+  if (turn.order[turn.order_pos] == -1) {
+    turn.order_pos = 0;
+    order_cycle(1);
+  }
+  return turn.order[turn.order_pos];
+}
+
+std::array<int, 3> turn_order() {
+  return turn.order;
+}
+
+int try_start_turn() {
+  if (turn_must_wait()) return 0;
+  turn.turn_request = 0;
+  turn.turn_wait = 0;
+  refresh_tank_states();
+  fires_spread();
+  turn.current_slot = next_turn_owner();
+  if (turn.current_slot < 0) return 0;  // nobody left to move
+  start_turn_timer(turn.current_slot);
+  turn.hud_marker = HUD_PLAYER_MARKERS[turn.current_slot];
+  turn.marker = MarkerAnimation{TURN_MARKERS[turn.current_slot], 0, 0};
+  // The opening tour sets the first turn up when it ends; a crate when it arrives.
+  if (camera_tour_running()) return 0;
+  if (offer_crate()) {
+    turn.turn_request = 0;
+    return 0;
+  }
+  setup_turn(turn.current_slot);
+  return 1;
+}
+
+void setup_turn(int slot) {
+  PlayerRecord* p = player_record(slot);
+  if (p == nullptr) return;
+  menu_set_selection(p->menu_cursor);
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (is_slot_active(s)) tank_poison_tick(player_tank(s));
+  }
+  pan_camera_to(&p->tank);
+  hud_set_panel(&p->tank);
+  tank_begin_own_turn(&p->tank);
+  if (!hand_control(slot)) return;
+  turn.timer_running = 1;
+  // The CPU was handed the wind before this turn's change.
+  wind_weather_step();
+  snd_play_sfx(SFX_TIMER_TICK);
+  if (turn.round_clock <= 0) start_sudden_death();
+}
+
 void charge_turn_delay(TankRecord* t) {
   int delay = t->base_delay;
   if (t->weapon == 1) delay += 100;
   if (t->item_in_use != -1) delay += 300;
   delay += ((t->move_per_turn - t->move_left) / 4 / 10) * 10;
-  delay += (15 - turn.turn_secs) * 10;
+  delay += (TURN_SECONDS - turn.turn_secs) * 10;
   t->last_delay = delay;
   t->delay_total += delay;
   if (delay < 10000) set_delay_digits(t);
@@ -102,25 +283,51 @@ void end_turn() {
   // Once someone has lost, the round is ending and no further turn is wanted.
   if (!someone_lost) turn.turn_request = 1;
   int slot = turn.current_slot;
-  if (slot == -1) return;
+  if (slot < 0 || slot >= PLAYER_SLOTS) return;
   player_record(slot)->menu_cursor = menu_selection();
   if (!in_end_state(slot)) set_player_state(slot, PS_WAITING);
   charge_turn_delay(player_tank(slot));
 }
 
-void setup_turn(int slot) {
-  PlayerRecord* p = player_record(slot);
-  if (p == nullptr) return;
-  menu_set_selection(p->menu_cursor);
+void reset_turn_delays() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (is_slot_active(s)) tank_poison_tick(player_tank(s));
+    TankRecord* t = player_tank(s);
+    t->last_delay = 0;
+    t->delay_total = 0;
+    for (ResId& d : t->delay_digits) d = 0;
+    // The kind the record holds now: the round's own kind is written afterwards.
+    int kind = t->kind >= 0 && t->kind < TANK_KINDS ? t->kind : 0;
+    t->base_delay = TANK_KIND_TABLE[kind].base_delay;
   }
-  pan_camera_to(&p->tank);
-  tank_begin_own_turn(&p->tank);
-  // Still to join here with their modules: the HUD panel (hud_set_panel), the CPU's turn start
-  // (cpu_start_turn, and the attract demonstration's), the weather step (wind_weather_step)
-  // and the sudden-death start when the round clock has run out.
-  if (slot < 2 && !set_player_state(slot, PS_AIMING)) return;
-  turn.timer_running = 1;
-  snd_play_sfx(SFX_TURN_START);
+}
+
+void start_turn_timer(int slot) {
+  turn.timer_pos = TIMER_POS[player_side(slot)];
+  take_round_second();
+  turn.tick_frames = 0;
+  turn.turn_secs = TURN_SECONDS;
+  choose_timer_pictures();
+}
+
+void timer_step() {
+  if (!turn.timer_running) return;
+  if (++turn.tick_frames > TICK_FRAMES) tick();
+  if (!demo_active() && !howto_active()) draw_timer();
+}
+
+int timer_tick_frames() {
+  return turn.tick_frames;
+}
+
+ResId turn_hud_marker() {
+  return turn.hud_marker;
+}
+
+void turn_marker_step(const TankRecord* t) {
+  MarkerAnimation& m = turn.marker;
+  gfx_draw_frame(t->x - camera_x(), t->y - camera_y() - MARKER_ABOVE, m.picture, m.frame, 0);
+  if (++m.tick > gfx_frame_duration(m.picture)) {
+    m.tick = 0;
+    if (++m.frame >= gfx_frame_count(m.picture)) m.frame = 0;
+  }
 }

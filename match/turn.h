@@ -1,12 +1,20 @@
-// Turn cycle state: whose turn it is, the turn request, the turn timer and round clock, the end
-// of a turn with its delay charge, and the CPU-planning flag that silences tank operations.
+// Turn cycle: who moves next (by join time, then by the delay each side has spent), starting,
+// setting up and ending turns with their delay charge, the 15-second turn timer and the round
+// clock, and the marker over the moving tank.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "assets/res.h"
 
 struct TankRecord;
+
+constexpr int TURN_SECONDS = 15;
+constexpr int TICK_FRAMES = 60;       // a tick happens when the frame count passes this
+constexpr int TURN_WAIT_FRAMES = 30;  // a turn starts no earlier than this after the request
+constexpr int SFX_TIMER_TICK = 274;   // also the turn-start sound
+constexpr int SFX_TIMER_LAST_TICKS = 275;
 
 // Slot whose turn it is; -1 before the first turn of a round.
 int current_slot();
@@ -30,12 +38,36 @@ void start_round_clock();
 int cpu_turn_active();
 void set_cpu_turn_active(int on);
 
+// Round start: no turn yet, the first one may start at once; the HUD shows the lowest active
+// slot's panel.
+void reset_turn_cycle();
+// The owner of the next turn: every active slot once per cycle, the first cycle of a round by
+// join time, later cycles by total delay (ties to the lower slot).
+int next_turn_owner();
+// The slots of the current cycle in turn order, -1 for empty places (tests).
+std::array<int, 3> turn_order();
+// By the battle loop each frame while a turn is requested; 1 when a turn was set up.
+int try_start_turn();
+// Hands control to a slot at the start of its turn (also the camera tour's end and a crate).
+void setup_turn(int slot);
 // Ends the current turn: players back to waiting, a new turn requested, the delay charged.
 void end_turn();
 // Adds one turn's cost to the tank's turn delay and rebuilds its delay digits.
 void charge_turn_delay(TankRecord* t);
-// Hands control to a slot at the start of its turn.
-void setup_turn(int slot);
+// Every map load: no delay spent; each slot's base delay from the kind its tank has now.
+void reset_turn_delays();
+
+// Arms the timer for the slot's turn: its side's position, 15 seconds, one second off the
+// round clock.
+void start_turn_timer(int slot);
+// Once per frame from the HUD step: counts (a tick every 61 frames) and draws the timer.
+void timer_step();
+// Frames since the last tick (tests).
+int timer_tick_frames();
+// The current player's HUD marker, chosen at the turn start (0 before the first turn).
+ResId turn_hud_marker();
+// Draws and animates the marker 35 pixels above the moving tank.
+void turn_marker_step(const TankRecord* t);
 
 // Delay digit pictures 0..9 (about 8 x 10, top-left anchored), shown on the HUD after a turn.
 // 0 and 1 have fixed ids; 2..9 are ours, in the match range 0xFC13xxxx.

@@ -1,17 +1,154 @@
 #include "match/weather.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "assets/gfx.h"
+#include "audio/snd.h"
+#include "battle/map.h"
+#include "battle/objects.h"
+#include "battle/tank_move.h"
+#include "match/camera.h"
+#include "match/overlay_art.h"
+#include "match/players.h"
+#include "match/rng.h"
+#include "match/turn.h"
+
 namespace {
 
-// Wind and weather of the running battle; the force is not reset between rounds.
+constexpr int BANNER_X = 50;
+constexpr int BANNER_REST_LINE = 50;
+constexpr int BANNER_REST_FRAMES = 74;
+constexpr int SOUND_CYCLE = 45;
+constexpr int SKY_FIRST_PERIOD = 42;
+constexpr int32_t SKY_RAMP_STEP = 1057;
+constexpr int SINK_WAIT = 20;
+constexpr int SINK_STEP_FRAMES = 30;
+constexpr int SINKS_PER_TURN = 2;
+
+// The falling "SUDDEN DEATH" banner.
+struct Banner {
+  int visible = 0;
+  double y = 0.0;
+  int iy = 0;
+  double speed = 0.0;
+  int rest = 0;
+  int first_landing = 0;
+  int sound_cycle = 0;
+};
+
+// Progress of the ground's sinking before a turn.
+struct Sinking {
+  int wait = 0;
+  int step = 0;
+  int done = 0;
+};
+
+// Wind and weather of the running battle. The force and the step survive map loads; the sky's
+// colour even survives sudden death, so a new one's first ramp goes on from the last.
 struct WeatherState {
   int wind = 0;
+  int wind_step = WIND_STEP;
   double wind_force = 0.0;
   int wind_bar = 0;
   int raining = 0;
   int sudden_death = 0;
+  std::array<AmbientParticle, AMBIENT_PARTICLES> particles{};
+  int particle_frames = 0;
+  int particle_set = 0;
+  Banner banner;
+  int sky_period = 0;
+  uint32_t sky_colour = 0;
+  Sinking sinking;
 };
 
 WeatherState weather;
+
+int valid_set(int set) {
+  return std::clamp(set, 0, PARTICLE_SETS - 1);
+}
+
+void take_set(int set) {
+  weather.particle_set = valid_set(set);
+  weather.particle_frames = std::min(PARTICLE_SET_SIZES[weather.particle_set], 10);
+}
+
+// Drift speed from the wind before this turn's change: none up to 100, then 2, beyond 200 4.
+int drift(int w) {
+  int a = std::abs(w);
+  int speed = a <= 100 ? 0 : (a <= 200 ? 2 : 4);
+  return w < 0 ? -speed : speed;
+}
+
+void rain_roll() {
+  if (random_below(9) == 0) {
+    weather.raining = 1;
+    switch_particle_set(PARTICLE_SET_RAIN);
+    fires_clear();
+    clouds_clear();
+    return;
+  }
+  weather.raining = 0;
+  switch_particle_set(weather.sudden_death ? PARTICLE_SET_SUDDEN_DEATH : map_id());
+}
+
+void change_wind() {
+  if (random_below(5) == 0) weather.wind_step = -weather.wind_step;
+  int w = weather.wind + weather.wind_step;
+  // The force is taken before the limit: the turn that pushes past it feels 33.
+  weather.wind_force = w / 10.0;
+  weather.wind = std::clamp(w, -WIND_LIMIT, WIND_LIMIT);
+  weather.wind_bar = weather.wind * 23 / WIND_LIMIT;
+}
+
+void move_particle(AmbientParticle& p) {
+  p.x += p.dx;
+  p.y += p.dy;
+  if (p.y > WORLD_HEIGHT) {
+    p.x = random_below(WORLD_WIDTH);
+    p.y = -50;
+  }
+  if (p.x < 0 && p.dx < 0) {
+    p.x = WORLD_WIDTH;
+  } else if (p.x > WORLD_WIDTH && p.dx > 0) {
+    p.x = -50;
+  }
+  if (++p.tick > 2) {
+    p.tick = 0;
+    if (++p.frame >= weather.particle_frames) p.frame = 0;
+  }
+}
+
+// The banner passes its resting line while falling: 0 when it stops here this frame.
+int banner_lands(Banner& b) {
+  b.rest--;
+  if (b.first_landing) {
+    b.first_landing = 0;
+    snd_play_sfx(SFX_BANNER_LANDS);
+  } else if (b.sound_cycle == 0) {
+    snd_play_sfx(SFX_BANNER_RESTS);
+  }
+  if (b.rest <= 0) {
+    b.visible = 0;
+    set_timer_running(1);
+    return 0;
+  }
+  if (b.rest <= BANNER_REST_FRAMES) return 0;
+  b.speed = -b.speed * 0.7;
+  return 1;
+}
+
+uint32_t sky_fill(int counter) {
+  if (counter < 31) {
+    weather.sky_colour -= SKY_RAMP_STEP;
+    return weather.sky_colour & 0xFFFFFF;
+  }
+  if (counter <= 34) return 0xFFFFFF;
+  if (counter <= 39) return 0x000000;
+  if (counter <= 42) return 0xFFFFFF;
+  return 0x000000;
+}
 
 }  // namespace
 
@@ -24,6 +161,9 @@ double wind_force() {
 int wind_bar() {
   return weather.wind_bar;
 }
+int wind_step() {
+  return weather.wind_step;
+}
 int raining() {
   return weather.raining;
 }
@@ -34,9 +174,12 @@ int sudden_death() {
 void set_wind(int w, double force) {
   weather.wind = w;
   weather.wind_force = force;
-  weather.wind_bar = w * 23 / 300;
+  weather.wind_bar = w * 23 / WIND_LIMIT;
 }
 
+void set_wind_step(int step) {
+  weather.wind_step = step;
+}
 void set_raining(int on) {
   weather.raining = on;
 }
@@ -48,4 +191,126 @@ void reset_wind_weather() {
   weather.wind = 0;
   weather.wind_bar = 0;
   weather.raining = 0;
+}
+
+void wind_weather_step() {
+  int dx = drift(weather.wind);
+  for (AmbientParticle& p : weather.particles) p.dx = dx;
+  rain_roll();
+  random_below(9);  // drawn and discarded: the order of the draws is part of the game
+  change_wind();
+  set_cloud_drift();
+}
+
+void init_particles(int set) {
+  take_set(set);
+  for (AmbientParticle& p : weather.particles) {
+    p.x = random_below(WORLD_WIDTH);
+    p.y = random_below(WORLD_HEIGHT);
+    p.dx = 0;
+    p.dy = 1;
+    p.frame = random_below(weather.particle_frames);
+    p.tick = 0;
+    p.set = weather.particle_set;
+  }
+}
+
+void switch_particle_set(int set) {
+  take_set(set);
+  for (AmbientParticle& p : weather.particles) {
+    p.frame = random_below(weather.particle_frames);
+    p.set = weather.particle_set;
+  }
+}
+
+void particles_step() {
+  for (AmbientParticle& p : weather.particles) {
+    move_particle(p);
+    ResId id = PARTICLE_FRAMES[valid_set(p.set)][std::clamp(p.frame, 0, 9)];
+    gfx_draw(p.x - camera_x(), p.y - camera_y(), id);
+  }
+}
+
+const AmbientParticle& ambient_particle(int i) {
+  return weather.particles[std::clamp(i, 0, AMBIENT_PARTICLES - 1)];
+}
+
+int particle_set() {
+  return weather.particle_set;
+}
+
+void reset_sudden_death() {
+  weather.sudden_death = 0;
+  weather.banner = Banner{};
+  weather.sinking = Sinking{};
+}
+
+void start_sudden_death() {
+  if (weather.sudden_death) return;
+  snd_play_scene_music(MUSIC_SUDDEN_DEATH);
+  Banner& b = weather.banner;
+  b = Banner{};
+  b.visible = 1;
+  b.y = -60.0;
+  b.iy = -60;
+  b.rest = 80;
+  b.first_landing = 1;
+  weather.sky_period = SKY_FIRST_PERIOD;
+  // The first sinking step of the next turn starts at once.
+  weather.sinking = Sinking{SINK_WAIT, 0, 0};
+  weather.sudden_death = 1;
+  // The timer restarts when the banner leaves.
+  set_timer_running(0);
+  set_centre_blink(1);
+  init_particles(PARTICLE_SET_SUDDEN_DEATH);
+}
+
+void end_sudden_death() {
+  if (!weather.sudden_death) return;
+  weather.sudden_death = 0;
+  weather.banner.visible = 0;
+}
+
+int sinking_step() {
+  Sinking& k = weather.sinking;
+  if (++k.wait < SINK_WAIT) return 0;
+  if (k.step == 0) snd_play_sfx(SFX_GROUND_SINKS);
+  if (++k.step < SINK_STEP_FRAMES) return 0;
+  terrain_sink(SINK_ROWS);
+  k.step = 0;
+  settle_all_tanks();
+  k.done++;
+  k.wait = 0;
+  if (k.done >= SINKS_PER_TURN) {
+    k.done = 0;
+    return 1;
+  }
+  return 0;
+}
+
+void sudden_death_banner_step() {
+  Banner& b = weather.banner;
+  if (!b.visible) return;
+  gfx_draw(BANNER_X, b.iy, SUDDEN_DEATH_BANNER);
+  if (++b.sound_cycle > SOUND_CYCLE) b.sound_cycle = 0;
+  if (b.iy > BANNER_REST_LINE && b.speed > 0 && !banner_lands(b)) return;
+  b.speed += 0.21 - 0.0002 * b.speed;
+  b.y += b.speed;
+  b.iy = static_cast<int>(b.y);
+}
+
+int sudden_death_banner_visible() {
+  return weather.banner.visible;
+}
+
+int sudden_death_banner_y() {
+  return weather.banner.iy;
+}
+
+void sudden_death_sky() {
+  if (--weather.sky_period < 0) {
+    weather.sky_period = (random_below(8) + 4) * 30;
+    weather.sky_colour = 0xFFFFFF;
+  }
+  gfx_fill_screen(sky_fill(weather.sky_period));
 }

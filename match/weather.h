@@ -1,6 +1,28 @@
-// Wind and weather state of the battle: the wind and the force it puts on shells and crates,
-// rain, and the sudden-death flag.
+// Wind, weather and sudden death: the wind that shifts every turn and pushes shells and crates,
+// rain, the ambient particles drifting with the wind, and sudden death with its falling banner,
+// flickering sky and the ground sinking before every turn.
 #pragma once
+
+#include <cstdint>
+
+constexpr int WIND_LIMIT = 300;
+constexpr int WIND_STEP = 30;
+constexpr int AMBIENT_PARTICLES = 20;
+constexpr int PARTICLE_SET_SUDDEN_DEATH = 13;
+constexpr int PARTICLE_SET_RAIN = 14;
+constexpr int SINK_ROWS = 8;
+constexpr int MUSIC_SUDDEN_DEATH = 25;
+constexpr int SFX_BANNER_LANDS = 262;
+constexpr int SFX_BANNER_RESTS = 278;
+constexpr int SFX_GROUND_SINKS = 280;
+
+// One ambient particle, in world pixels.
+struct AmbientParticle {
+  int32_t x, y;
+  int32_t dx, dy;
+  int32_t frame, tick;
+  int32_t set;
+};
 
 // Wind strength -300..300, positive toward larger x.
 int wind();
@@ -8,11 +30,42 @@ int wind();
 double wind_force();
 // The HUD wind bar's signed length, wind x 23 / 300.
 int wind_bar();
+// The per-turn change, +30 or -30; keeps its sign from round to round.
+int wind_step();
 int raining();
 int sudden_death();
-// Sets the wind and its force directly (the per-turn weather step and tests).
+// Sets the wind and its force directly (tests and demonstrations).
 void set_wind(int w, double force);
+void set_wind_step(int step);
 void set_raining(int on);
 void set_sudden_death(int on);
 // At every map load: no wind, no rain (the force and step carry over).
 void reset_wind_weather();
+// Once per turn from the turn set-up: particle drift, the rain roll, the wind change, clouds.
+void wind_weather_step();
+
+// The 20 particles scattered anew with the frames of a set (map number, 13 or 14).
+void init_particles(int set);
+// Keeps the particles where they are and gives them the frames of another set.
+void switch_particle_set(int set);
+// Once per battle frame, behind the ground: moves, animates and draws the particles.
+void particles_step();
+const AmbientParticle& ambient_particle(int i);
+int particle_set();
+
+// Every map load: no sudden death, no banner, the sinking counters at rest.
+void reset_sudden_death();
+// From the turn set-up when the round clock has run out; nothing when already on.
+void start_sudden_death();
+// From clear_battle: sudden death off and its banner gone.
+void end_sudden_death();
+// While a turn waits to start in sudden death: 1 once this turn's two 8-row sinks are done.
+int sinking_step();
+// Once per battle frame in sudden death: the falling banner; it starts the turn timer when it
+// leaves.
+void sudden_death_banner_step();
+// 1 while the banner is on screen, and its row.
+int sudden_death_banner_visible();
+int sudden_death_banner_y();
+// Once per battle frame in sudden death, in place of the background: black with lightning.
+void sudden_death_sky();

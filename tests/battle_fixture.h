@@ -97,7 +97,8 @@ class BattleWorld : public ::testing::Test {
     camera_reset();
     set_wind(0, 0.0);
     set_raining(0);
-    set_sudden_death(0);
+    reset_sudden_death();
+    set_round_clock(60);  // a fresh round: sudden death is far off
     set_cpu_turn_active(0);
     set_turn_request(0);
     set_timer_running(0);

@@ -1,0 +1,173 @@
+#include "match/hud.h"
+
+#include <array>
+
+#include "assets/gfx.h"
+#include "battle/control.h"
+#include "battle/tank.h"
+#include "match/camera.h"
+#include "match/hud_art.h"
+#include "match/players.h"
+#include "match/rng.h"
+#include "match/turn.h"
+#include "match/weather.h"
+
+namespace {
+
+constexpr int POWER_FULL = 130;
+constexpr int LAUNCH_MARKER_X0 = 136, LAUNCH_MARKER_Y = 218;
+constexpr int WEAPON_ICON_X = 86, WEAPON_ICON_Y = 197;
+constexpr int SHOT_ICON_X = 78, SHOT_ICON_Y = 217;
+constexpr int ITEM_X = 108, ITEM_DX = 22, ITEM_Y = 193;
+constexpr int PASS_X = 198, PASS_Y = 197;
+constexpr int WIND_RIGHT_X = 283, WIND_LEFT_END = 282;
+constexpr std::array<int, 4> DELAY_X = {266, 274, 282, 290};
+constexpr int DELAY_Y = 200;
+constexpr int MARKER_X = 290, MARKER_Y = 213;
+
+// The panel shown, and the pulse of the look-mode arrows.
+struct HudState {
+  ResId panel = HUD_PANELS[0];
+  int arrow_counter = 0;
+  int arrow_offset = 0;
+};
+
+HudState hud;
+
+// A bar of length n: the leftmost n columns of its picture; nothing below 1.
+void draw_bar(int y, int n, ResId picture) {
+  if (n < 1) return;
+  gfx_blit({HUD_BAR_X, y, n, HUD_BAR_H}, {0, 0, n, HUD_BAR_H}, picture);
+}
+
+int table_angle(int a) {
+  return ((a % 360) + 360) % 360;
+}
+
+void gauge_line(int a, uint32_t colour) {
+  int x = 0, y = 0;
+  hud_gauge_end(a, &x, &y);
+  gfx_line(HUD_GAUGE_X, HUD_GAUGE_Y, x, y, colour);
+}
+
+void draw_gauge(const TankRecord* t) {
+  int s = table_angle(t->slope_deg);
+  gauge_line(t->slope_deg, HUD_GROUND_LINE);
+  // The ground line's other half: the same products, each truncated, in the opposite direction.
+  int ox = HUD_GAUGE_X - static_cast<int>(HUD_GAUGE_R * cos_table[s]);
+  int oy = HUD_GAUGE_Y - static_cast<int>(-HUD_GAUGE_R * sin_table[s]);
+  gfx_line(HUD_GAUGE_X, HUD_GAUGE_Y, ox, oy, HUD_GROUND_LINE);
+  gauge_line(t->angle_max, HUD_ARC_LINE);
+  gauge_line(t->angle_min, HUD_ARC_LINE);
+  gauge_line(t->barrel_angle, HUD_BARREL_LINE);
+}
+
+void draw_weapons_and_items(const TankRecord* t) {
+  int weapon = t->weapon == 0 ? 0 : 1;
+  gfx_draw(WEAPON_ICON_X, WEAPON_ICON_Y, t->weapon_icons[weapon == 0 ? 1 : 0]);
+  gfx_draw(SHOT_ICON_X, SHOT_ICON_Y, t->weapon_icons[2 + weapon]);
+  for (int k = 0; k < 4; k++) {
+    int item = t->items[k];
+    if (item >= 0 && item < static_cast<int>(HUD_ITEM_ICONS.size())) {
+      gfx_draw(ITEM_X + ITEM_DX * k, ITEM_Y, HUD_ITEM_ICONS[item]);
+    }
+  }
+  gfx_draw(PASS_X, PASS_Y, HUD_PASS_BUTTON);
+}
+
+void draw_wind() {
+  int w = wind();
+  if (w == 0) return;
+  int n = wind_bar() < 0 ? -wind_bar() : wind_bar();
+  if (n < 1) return;
+  int x = w > 0 ? WIND_RIGHT_X : WIND_LEFT_END + wind_bar();
+  gfx_blit({x, HUD_WIND_Y, n, HUD_BAR_H}, {0, 0, n, HUD_BAR_H}, HUD_WIND_BAR);
+}
+
+void draw_delay(const TankRecord* t) {
+  if (t->last_delay <= 0) return;
+  for (int k = 0; k < 4; k++) {
+    if (t->delay_digits[k] != 0) gfx_draw(DELAY_X[k], DELAY_Y, t->delay_digits[k]);
+  }
+}
+
+// The four arrows pulse toward the screen's edges in five steps of four frames.
+void look_arrows() {
+  if (++hud.arrow_counter > 3) {
+    hud.arrow_counter = 0;
+    if (++hud.arrow_offset > 4) hud.arrow_offset = 0;
+  }
+  int o = hud.arrow_offset;
+  gfx_draw(150, 22 + o, HUD_LOOK_ARROWS[0]);
+  gfx_draw(150, 175 - o, HUD_LOOK_ARROWS[1]);
+  gfx_draw(4 + o, 88, HUD_LOOK_ARROWS[2]);
+  gfx_draw(304 - o, 88, HUD_LOOK_ARROWS[3]);
+}
+
+void draw_panel(const PlayerRecord* p, const TankRecord* t) {
+  if (p->state == PS_AIMING) turn_marker_step(t);
+  if (p->state == PS_LOOKING) look_arrows();
+  gfx_draw(0, HUD_PANEL_Y, hud.panel);
+  draw_bar(HUD_HP_Y, hud_hp_length(t), hud_hp_bar(t));
+  draw_bar(HUD_POWER_Y, hud_power_length(t), HUD_POWER_BAR);
+  gfx_draw(hud_launch_marker_x(t), LAUNCH_MARKER_Y, HUD_LAUNCH_MARKER);
+  draw_bar(HUD_MOVE_Y, hud_move_length(t), HUD_MOVE_BAR);
+  draw_gauge(t);
+  draw_weapons_and_items(t);
+  draw_wind();
+  draw_delay(t);
+  gfx_draw(MARKER_X, MARKER_Y, turn_hud_marker());
+  if (p->state == PS_ITEM_MENU) menu_draw();
+}
+
+}  // namespace
+
+void hud_set_panel(const TankRecord* t) {
+  if (t == nullptr) return;
+  int kind = t->kind >= 0 && t->kind < static_cast<int>(HUD_PANELS.size()) ? t->kind : 0;
+  hud.panel = HUD_PANELS[kind];
+}
+
+ResId hud_panel() {
+  return hud.panel;
+}
+
+int hud_hp_length(const TankRecord* t) {
+  return t->hp_max > 0 ? t->hp * HUD_BAR_W / t->hp_max : 0;
+}
+
+int hud_power_length(const TankRecord* t) {
+  return t->power * HUD_BAR_W / POWER_FULL;
+}
+
+int hud_move_length(const TankRecord* t) {
+  return t->move_per_turn > 0 ? t->move_left * HUD_BAR_W / t->move_per_turn : 0;
+}
+
+int hud_launch_marker_x(const TankRecord* t) {
+  return t->launch_power * HUD_BAR_W / POWER_FULL + LAUNCH_MARKER_X0;
+}
+
+ResId hud_hp_bar(const TankRecord* t) {
+  return t->hp <= t->hp_max * 30 / 100 ? HUD_HP_BAR_LOW : HUD_HP_BAR;
+}
+
+void hud_gauge_end(int a, int* x, int* y) {
+  int i = table_angle(a);
+  *x = HUD_GAUGE_X - static_cast<int>(-HUD_GAUGE_R * cos_table[i]);
+  *y = HUD_GAUGE_Y - static_cast<int>(HUD_GAUGE_R * sin_table[i]);
+}
+
+void hud_step(int slot) {
+  const PlayerRecord* p = player_record(slot);
+  TankRecord* t = player_tank(slot);
+  if (p != nullptr) draw_panel(p, t);
+  if (camera_tour_running()) {
+    camera_tour_step();
+  } else {
+    camera_pan_step();
+  }
+  timer_step();
+  // The CPU driver's step (slot 2, or any slot in a demonstration) joins here with the CPU
+  // module.
+}

@@ -1,0 +1,36 @@
+// Battle HUD: the panel below the battle view for the player whose turn it is (hit points,
+// power and move bars, angle gauge, weapons, items, wind, turn delay, player marker), and the
+// per-turn helpers that tick with it: turn marker, look-mode arrows, camera, timer, CPU driver.
+#pragma once
+
+#include <cstdint>
+
+#include "assets/res.h"
+
+struct TankRecord;
+
+constexpr int HUD_PANEL_Y = 184;
+constexpr int HUD_BAR_X = 140;
+constexpr int HUD_HP_Y = 213, HUD_POWER_Y = 222, HUD_MOVE_Y = 231;
+constexpr int HUD_GAUGE_X = 40, HUD_GAUGE_Y = 215, HUD_GAUGE_R = 20;
+constexpr int HUD_WIND_Y = 192;
+constexpr uint32_t HUD_GROUND_LINE = 0x8080FF, HUD_ARC_LINE = 0xFFFFFF, HUD_BARREL_LINE = 0xFF0000;
+
+// The panel of the tank's kind; when a round's turns are reset and at every turn set-up.
+void hud_set_panel(const TankRecord* t);
+// The panel picture shown now.
+ResId hud_panel();
+// Once per battle frame for the slot whose turn it is (-1 before the first turn: only the
+// camera and the timer run).
+void hud_step(int slot);
+
+// Bar lengths in pixels (the leftmost columns of the bar pictures), and the HUD's choices.
+int hud_hp_length(const TankRecord* t);
+int hud_power_length(const TankRecord* t);
+int hud_move_length(const TankRecord* t);
+// x of the marker of the last launch's power.
+int hud_launch_marker_x(const TankRecord* t);
+// The low hit-point bar at 30 % or less.
+ResId hud_hp_bar(const TankRecord* t);
+// End point of a gauge line of angle a degrees, 20 pixels from the centre, y down.
+void hud_gauge_end(int a, int* x, int* y);

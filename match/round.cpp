@@ -1,0 +1,230 @@
+#include "match/round.h"
+
+#include <algorithm>
+
+#include "assets/gfx.h"
+#include "audio/snd.h"
+#include "battle/control.h"
+#include "battle/explosion.h"
+#include "battle/map.h"
+#include "battle/objects.h"
+#include "battle/shell.h"
+#include "battle/tank.h"
+#include "cabinet/credits.h"
+#include "match/beam.h"
+#include "match/camera.h"
+#include "match/hud.h"
+#include "match/overlay_art.h"
+#include "match/players.h"
+#include "match/turn.h"
+#include "match/weather.h"
+#include "scenes/attract.h"
+#include "scenes/mapselect.h"
+#include "scenes/select.h"
+#include "scenes/shop.h"
+
+namespace {
+
+constexpr int STAGE_BANNER_Y = 42, STAGE_DIGIT_Y = 40;
+constexpr int STAGE_X_ONE_DIGIT = 57, STAGE_X_TWO_DIGITS = 38;
+constexpr int STAGE_DIGIT_DX = 168, STAGE_DIGIT_STEP = 38;
+constexpr int ROUND_BANNER_X = 70, ROUND_BANNER_Y = 40, ROUND_NUMBER_X = 218;
+constexpr int SLOTS_PER_ROUND = 2;
+
+// The round's banners and whether a battle is loaded.
+struct RoundState {
+  int running = 0;
+  int stage_frames = 0;
+  int round_frames = 0;
+  int stage_x = STAGE_X_ONE_DIGIT;
+  std::array<ResId, 2> stage_digits{};
+  std::array<int, 3> draw_order = {-1, -1, -1};
+};
+
+RoundState round_state;
+
+void prepare_stage_digits() {
+  int s = std::clamp(stage(), 0, 99);
+  if (s < 10) {
+    round_state.stage_x = STAGE_X_ONE_DIGIT;
+    round_state.stage_digits = {STAGE_DIGITS[s], 0};
+  } else {
+    round_state.stage_x = STAGE_X_TWO_DIGITS;
+    round_state.stage_digits = {STAGE_DIGITS[s / 10], STAGE_DIGITS[s % 10]};
+  }
+}
+
+// One active slot's round set-up; the shop's purchases and money go in at a match's first round.
+void set_up_slot(int slot) {
+  player_round_setup(slot, selected_kind(slot));
+  if (round_index() <= 0) {
+    shop_apply_items(slot);
+    shop_apply_money();
+  }
+}
+
+// Every tank, the moving player's last so that it is drawn on top.
+void run_tanks() {
+  int cur = current_slot();
+  round_state.draw_order = {-1, -1, -1};
+  int n = 0;
+  for (int i = 1; i <= PLAYER_SLOTS; i++) {
+    int slot = ((cur + i) % PLAYER_SLOTS + PLAYER_SLOTS) % PLAYER_SLOTS;
+    if (!is_slot_active(slot)) continue;
+    round_state.draw_order[n++] = slot;
+    tank_frame(player_tank(slot));
+  }
+}
+
+void update_objects() {
+  update_fires();
+  update_clouds();
+  update_explosions();
+  update_crates();
+  update_mines();
+}
+
+// The round is over: 0 when the battle loop must end, 1 when the next round has started.
+int next_round() {
+  if (match_over()) {
+    drop_match_losers();
+    return 0;
+  }
+  if (!load_round(battle_map_number())) {
+    show_join_screen();
+    return 0;
+  }
+  round_start();
+  return 1;
+}
+
+}  // namespace
+
+int load_round(int map) {
+  scene_reset_assets();
+  clear_battle();
+  set_map_id(map);
+  if (!load_battle_map(map)) return 0;
+  start_round_clock();
+  camera_reset();
+  reset_wind_weather();
+  init_particles(map);
+  reset_sudden_death();
+  reset_turn_delays();
+  set_cpu_turn_active(0);
+  prepare_stage_digits();
+  set_round_index(round_index() + 1);
+  // The first frame only hands over to the round banner; match_start sets the stage banner.
+  round_state.stage_frames = 1;
+  round_state.round_frames = 0;
+  if (!howto_active()) snd_play_scene_music(snd_map_music(map));
+  round_state.running = 1;
+  return 1;
+}
+
+void match_start() {
+  for (int s = 0; s < PLAYER_SLOTS; s++) {
+    if (is_slot_active(s)) player_record(s)->round_wins = 0;
+  }
+  if (!both_humans_playing()) round_state.stage_frames = STAGE_BANNER_FRAMES;
+  set_round_index(0);
+  if (demo_active() || howto_active()) round_state.stage_frames = 0;
+}
+
+void round_start() {
+  set_centre_blink(0);
+  set_slot_active(CPU_SLOT, 0);
+  int set_up = 0;
+  for (int s = 0; s < PLAYER_SLOTS && set_up < SLOTS_PER_ROUND; s++) {
+    // The CPU re-joins every round, keeping its wins and items within the match.
+    if (s == CPU_SLOT && !howto_active()) player_join(CPU_SLOT);
+    if (!is_slot_active(s)) continue;
+    set_up_slot(s);
+    set_up++;
+  }
+  reset_turn_cycle();
+  end_turn();
+  start_camera_tour();
+}
+
+int battle_frame() {
+  if (sudden_death()) {
+    sudden_death_sky();
+  } else {
+    draw_battle_background();
+  }
+  particles_step();
+  beam_step();
+  draw_battle_map();
+  run_tanks();
+  update_objects();
+  hud_step(current_slot());
+  if (sudden_death()) sudden_death_banner_step();
+  stage_banner_step();
+  round_banner_step();
+  if (!update_player_overlays() && !next_round()) return 0;
+  credit_display_draw();
+  return 1;
+}
+
+void clear_battle() {
+  for (int s = 0; s < PLAYER_SLOTS; s++) shells_clear(player_tank(s));
+  set_timer_running(0);
+  crates_clear();
+  shields_clear();
+  mines_clear();
+  clouds_clear();
+  fires_clear();
+  explosions_clear();
+  end_sudden_death();
+  beam_stop();
+  // The ground picture goes with the sprite cache at the next scene entry.
+  terrain_attach(0, nullptr, 0, 0);
+  round_state.running = 0;
+}
+
+int battle_running() {
+  return round_state.running;
+}
+
+void stage_banner_step() {
+  if (round_state.stage_frames <= 0) return;
+  if (--round_state.stage_frames == 0) {
+    if (victories_to_win() > 1) round_state.round_frames = ROUND_BANNER_FRAMES;
+    return;
+  }
+  int x = round_state.stage_x;
+  gfx_draw(x, STAGE_BANNER_Y, STAGE_BANNER);
+  for (int k = 0; k < 2; k++) {
+    ResId d = round_state.stage_digits[k];
+    if (d != 0) gfx_draw(x + STAGE_DIGIT_DX + STAGE_DIGIT_STEP * k, STAGE_DIGIT_Y, d);
+  }
+}
+
+void round_banner_step() {
+  if (round_state.round_frames <= 0) return;
+  round_state.round_frames--;
+  gfx_draw(ROUND_BANNER_X, ROUND_BANNER_Y, ROUND_BANNER);
+  // A match has at most five rounds (three wins of five); later rounds show the last number.
+  int index = std::clamp(round_index(), 0, static_cast<int>(ROUND_NUMBERS.size()) - 1);
+  gfx_draw(ROUND_NUMBER_X, ROUND_BANNER_Y, ROUND_NUMBERS[index]);
+}
+
+int stage_banner_frames() {
+  return round_state.stage_frames;
+}
+void set_stage_banner_frames(int frames) {
+  round_state.stage_frames = frames;
+}
+int round_banner_frames() {
+  return round_state.round_frames;
+}
+int stage_banner_x() {
+  return round_state.stage_x;
+}
+std::array<ResId, 2> stage_banner_digits() {
+  return round_state.stage_digits;
+}
+std::array<int, 3> tank_draw_order() {
+  return round_state.draw_order;
+}

@@ -1,0 +1,38 @@
+// Rounds and the battle frame: loading a round's map, starting a match and a round, one frame
+// of battle in its fixed order (the moving tank drawn last), the stage and round banners, the
+// change to the next round, and clearing a battle away.
+#pragma once
+
+#include <array>
+
+#include "assets/res.h"
+
+constexpr int STAGE_BANNER_FRAMES = 120;
+constexpr int ROUND_BANNER_FRAMES = 90;
+
+// Loads map 1..12 and resets the battle for a round; 0 when the map cannot be loaded.
+int load_round(int map);
+// Once per match, after the first round's map is loaded: no wins yet, the stage banner.
+void match_start();
+// Every round, after its map is loaded: the players and their tanks, the first turn requested
+// and the opening camera tour.
+void round_start();
+// One frame of battle; 0 when the battle loop must end (the match is over, or the next round's
+// map could not be loaded).
+int battle_frame();
+// Empties everything a battle left behind; after every battle and before a map is loaded.
+void clear_battle();
+// 1 from a successful map load until clear_battle (the runner's trace shows the battle then).
+int battle_running();
+
+// Per frame from battle_frame.
+void stage_banner_step();
+void round_banner_step();
+// Frames the banners still show (tests), and the stage banner's x and digit pictures.
+int stage_banner_frames();
+void set_stage_banner_frames(int frames);
+int round_banner_frames();
+int stage_banner_x();
+std::array<ResId, 2> stage_banner_digits();
+// The order battle_frame ran the tanks in this frame (slots, -1 past the last); tests.
+std::array<int, 3> tank_draw_order();
