@@ -54,3 +54,9 @@ bool picture_has_text(const Picture& p, const char* text, uint32_t fg) {
       if (text_at(p, x, y, text, fg)) return true;
   return false;
 }
+
+bool picture_text_at(const Picture& p, int x, int y, const char* text, uint32_t fg) {
+  const int width = 8 * static_cast<int>(std::strlen(text));
+  if (x < 0 || y < 0 || x + width > p.w || y + 8 > p.h) return false;
+  return text_at(p, x, y, text, fg);
+}

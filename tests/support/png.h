@@ -19,3 +19,5 @@ bool load_picture(const std::string& path, Picture& out);
 // True when the text stands somewhere in the picture in the built-in font with ink of colour fg
 // (cell pixels without ink may be any other colour).
 bool picture_has_text(const Picture& p, const char* text, uint32_t fg);
+// True when the text stands with its first cell's top-left corner at (x, y).
+bool picture_text_at(const Picture& p, int x, int y, const char* text, uint32_t fg);

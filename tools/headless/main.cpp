@@ -361,6 +361,8 @@ int main(int argc, char** argv) {
 
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The dummy window never has keyboard focus; a cabinet's window does, so joystick input counts.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   install_seams();
   std::atexit(at_exit);  // registered before start-up, so it runs after the game's exit handler
   attach_joysticks();
