@@ -52,6 +52,15 @@ class MatchWorld : public battle_test::BattleWorld {
     return battle_test::register_picture(id, image, 0);
   }
 
+  // Times the effect id was played since the log was cleared (read straight from the log).
+  static int played(int id) {
+    int n = 0;
+    const int* ids = snd_sfx_log(&n);
+    int times = 0;
+    for (int i = 0; i < n; i++) times += ids[i] == id;
+    return times;
+  }
+
   void clear_screen() {
     SDL_FillRect(target, nullptr, 0);
     screen.clear();
