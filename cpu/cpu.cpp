@@ -39,7 +39,10 @@ void cpu_start_turn(int slot, int opponent_slot) {
 
 void cpu_driver_step(int slot, TankRecord* t) {
   if (t == nullptr || !timer_running() || !driven_by_cpu(slot)) return;
-  if (cpu_think(&driver.turn)) return;
+  if (cpu_think(&driver.turn)) {
+    turn_marker_step(t);  // the marker shows the CPU is thinking
+    return;
+  }
   if (!cpu_command_step(t)) return;
   if (cpu_command_start(t)) return;
   // Nothing left to play (or a pass): the turn ends unless the shot is on its way. The
