@@ -5,6 +5,7 @@
 #include "assets/gfx.h"
 #include "battle/control.h"
 #include "battle/tank.h"
+#include "cpu/cpu.h"
 #include "match/camera.h"
 #include "match/hud_art.h"
 #include "match/players.h"
@@ -168,6 +169,6 @@ void hud_step(int slot) {
     camera_pan_step();
   }
   timer_step();
-  // The CPU driver's step (slot 2, or any slot in a demonstration) joins here with the CPU
-  // module.
+  // Acts for slot 2, or for any slot in a demonstration, while the timer runs.
+  if (t != nullptr) cpu_driver_step(slot, t);
 }

@@ -11,6 +11,7 @@
 #include "battle/shell.h"
 #include "battle/tank.h"
 #include "cabinet/credits.h"
+#include "cpu/cpu.h"
 #include "match/beam.h"
 #include "match/camera.h"
 #include "match/hud.h"
@@ -111,7 +112,7 @@ int load_round(int map) {
   init_particles(map);
   reset_sudden_death();
   reset_turn_delays();
-  set_cpu_turn_active(0);
+  cpu_reset();
   prepare_stage_digits();
   set_round_index(round_index() + 1);
   // The first frame only hands over to the round banner; match_start sets the stage banner.
@@ -177,6 +178,7 @@ void clear_battle() {
   fires_clear();
   explosions_clear();
   end_sudden_death();
+  cpu_queue_clear();
   beam_stop();
   // The ground picture goes with the sprite cache at the next scene entry.
   terrain_attach(0, nullptr, 0, 0);

@@ -10,6 +10,7 @@
 #include "battle/tank.h"
 #include "battle/tank_move.h"
 #include "cabinet/settings.h"
+#include "cpu/cpu.h"
 #include "match/beam.h"
 #include "match/camera.h"
 #include "match/hud.h"
@@ -135,15 +136,18 @@ void draw_timer() {
   gfx_draw(x + 12, y + 23, turn.seconds_picture);
 }
 
-// Step 4 of the set-up: the player takes control, or the CPU starts thinking. 0 when the
-// player may not aim (the round is already decided for it).
+// Step 4 of the set-up: the player takes control, or the CPU starts thinking (with the wind
+// before this turn's change). 0 when the player may not aim (the round is decided for it).
 int hand_control(int slot) {
   if (slot == CPU_SLOT) {
-    // The CPU's turn start (against slot 1 when slot 0 is not playing, else slot 0) joins
-    // here with the CPU module.
+    cpu_start_turn(CPU_SLOT, is_slot_active(0) ? 0 : 1);
     return 1;
   }
-  if (demo_active()) return 1;  // the demonstration's CPU plays this slot; it stays waiting
+  if (demo_active()) {
+    // The demonstration's CPU plays this slot against slot 2; the player stays waiting.
+    cpu_start_turn(slot, CPU_SLOT);
+    return 1;
+  }
   return set_player_state(slot, PS_AIMING);
 }
 

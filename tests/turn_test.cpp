@@ -2,6 +2,7 @@
 // the turn set-up, the end of a turn and its delay charge, the turn timer and round clock.
 #include <gtest/gtest.h>
 
+#include "cpu/cpu.h"
 #include "match/camera.h"
 #include "match/hud_art.h"
 #include "tests/match_fixture.h"
@@ -221,6 +222,27 @@ TEST_F(TurnStartTest, InTheAttractDemonstrationAHumanSlotStaysWaiting) {
   setup_turn(0);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
   EXPECT_EQ(timer_running(), 1);
+}
+
+TEST_F(TurnStartTest, TheCpuIsHandedLastTurnsWindAndItsOpponent) {
+  struct Case {
+    int slot, slot0_active, demo, opponent;
+  };
+  const Case cases[] = {{CPU_SLOT, 1, 0, 0}, {CPU_SLOT, 0, 0, 1}, {0, 1, 1, CPU_SLOT}};
+  for (const Case& c : cases) {
+    set_slot_active(0, c.slot0_active);
+    set_slot_active(CPU_SLOT, 1);
+    set_demo_active(c.demo);
+    set_wind(120, 12.0);
+    setup_turn(c.slot);
+    EXPECT_EQ(cpu_turn_active(), 1);
+    EXPECT_EQ(cpu_turn()->me, player_record(c.slot));
+    EXPECT_EQ(cpu_turn()->opponent, player_record(c.opponent));
+    EXPECT_EQ(cpu_turn()->wind, 12.0);  // before this turn's change
+    EXPECT_NE(wind(), 120);
+    EXPECT_EQ(timer_running(), 1);
+    end_turn();
+  }
 }
 
 TEST_F(TurnStartTest, TheFirstSetUpWithTheRoundClockAtZeroStartsSuddenDeath) {
