@@ -3,9 +3,15 @@
 #include <cstdio>
 
 #include "audio/snd.h"
+#include "battle/explosion.h"
+#include "battle/shell.h"
 #include "cabinet/credits.h"
 #include "core/sys.h"
+#include "match/camera.h"
 #include "match/players.h"
+#include "match/round.h"
+#include "match/turn.h"
+#include "match/weather.h"
 
 namespace {
 
@@ -51,6 +57,88 @@ class JsonOut {
   bool first_ = true;
 };
 
+// --- The battle object: present while a battle runs --------------------------------------------
+
+void battle_tank(JsonOut& j, const TankRecord& t) {
+  j.key("tank").open();
+  j.key("kind").num(t.kind);
+  j.key("hp").num(t.hp);
+  j.key("hp_max").num(t.hp_max);
+  j.key("x").num(t.x);
+  j.key("y").num(t.y);
+  j.key("facing").num(t.facing);
+  j.key("barrel_angle").num(t.barrel_angle);
+  j.key("power").num(t.power);
+  j.key("state").num(t.state);
+  j.key("items").open_array();
+  for (int item : t.items) j.num(item);
+  j.close_array();
+  j.close();
+}
+
+void battle_slots(JsonOut& j) {
+  j.key("slots").open_array();
+  for (int s = 0; s < PLAYER_SLOTS; ++s) {
+    const PlayerRecord* p = player_record(s);
+    j.open();
+    j.key("slot").num(s);
+    j.key("active").num(is_slot_active(s));
+    j.key("state").num(p->state);
+    j.key("score").num(p->score);
+    j.key("round_wins").num(p->round_wins);
+    battle_tank(j, p->tank);
+    j.close();
+  }
+  j.close_array();
+}
+
+void battle_events(JsonOut& j) {
+  int count = 0;
+  const ExplosionLogEntry* e = explosion_log(&count);
+  j.key("explosions").open_array();
+  for (int i = 0; i < count; ++i) {
+    j.open();
+    j.key("x").num(e[i].x);
+    j.key("y").num(e[i].y);
+    j.key("kind").num(e[i].kind);
+    j.close();
+  }
+  j.close_array();
+  const ShellLaunch* l = shell_launch_log(&count);
+  j.key("launches").open_array();
+  for (int i = 0; i < count; ++i) {
+    j.open();
+    j.key("slot").num(l[i].slot);
+    j.key("kind").num(l[i].kind);
+    j.key("x").dbl(l[i].x);
+    j.key("y").dbl(l[i].y);
+    j.key("vx").dbl(l[i].vx);
+    j.key("vy").dbl(l[i].vy);
+    j.close();
+  }
+  j.close_array();
+}
+
+void battle_object(JsonOut& j) {
+  j.key("battle").open();
+  j.key("current_slot").num(current_slot());
+  j.key("timer_running").num(timer_running());
+  j.key("turn_secs").num(turn_secs());
+  j.key("round_clock").num(round_clock_seconds());
+  j.key("wind").num(wind());
+  j.key("raining").num(raining());
+  j.key("sudden_death").num(sudden_death());
+  j.key("camera").open_array();
+  j.num(camera_x());
+  j.num(camera_y());
+  j.close_array();
+  j.key("shells").num(shells_live());
+  battle_slots(j);
+  battle_events(j);
+  j.key("wind_force").dbl(wind_force());
+  j.close();
+}
+
 }  // namespace
 
 std::string trace_frame_line() {
@@ -68,8 +156,13 @@ std::string trace_frame_line() {
   j.key("sfx").open_array();
   for (int i = 0; i < count; ++i) j.num(sfx[i]);
   j.close_array();
+  if (battle_running()) battle_object(j);
   j.close();
   return j.text();
 }
 
-void trace_frame_done() { snd_sfx_log_clear(); }
+void trace_frame_done() {
+  snd_sfx_log_clear();
+  shell_log_clear();
+  explosion_log_clear();
+}
