@@ -78,8 +78,21 @@ RunResult two_cycles() {
   return run_headless(script, {"--frames", std::to_string(2 * CYCLE_GUESS + 400)});
 }
 
+// The untouched run, made once for the tests that read it.
+const RunResult& untouched() {
+  static const RunResult run = two_cycles();
+  return run;
+}
+
+const Json& slot_of(const Json& frame, int slot) {
+  return frame["battle"]["slots"][slot];
+}
+const Json& tank_of(const Json& frame, int slot) {
+  return slot_of(frame, slot)["tank"];
+}
+
 TEST(AttractCycle, RunsEverySceneInOrderForItsTimeSilentlyButForTheTitleMusic) {
-  RunResult r = two_cycles();
+  const RunResult& r = untouched();
   ASSERT_EQ(r.status, 0);
   if (!chain_wired(r)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
   EXPECT_NE(r.out.find("missing: 0"), std::string::npos) << r.out;
@@ -97,27 +110,116 @@ TEST(AttractCycle, RunsEverySceneInOrderForItsTimeSilentlyButForTheTitleMusic) {
   }
   EXPECT_EQ(s[1].frames, s[6].frames) << "the title is the same every time";
   for (const Json& f : r.frames) {
-    const bool title = f["scene"].text == "title";
-    ASSERT_EQ(f["music"].as_int(), title ? TITLE_MUSIC : 0) << "frame " << f["frame"].as_int();
+    const std::string& scene = f["scene"].text;
+    ASSERT_EQ(f["music"].as_int(), scene == "title" ? TITLE_MUSIC : 0) << f["frame"].as_int();
     ASSERT_TRUE(f["sfx"].items.empty()) << "frame " << f["frame"].as_int();
     ASSERT_EQ(f["credits"].as_int(), 0);
+    ASSERT_EQ(f.has("battle"), scene == "demo" || scene == "howto") << f["frame"].as_int();
   }
-  // The demonstration's stage is drawn afresh each cycle; how-to-play is always on map 9.
+}
+
+// Both sides are played by the CPU (slot 0 never aims for itself), on a stage drawn afresh
+// each cycle, with random kinds and items for slot 0; the two cycles' battles differ.
+TEST(AttractCycle, DemonstrationIsTheCpuAgainstItselfAndNewEachCycle) {
+  const RunResult& r = untouched();
+  ASSERT_EQ(r.status, 0);
+  if (!chain_wired(r)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  const std::vector<Segment> s = segments(r);
+  ASSERT_GE(s.size(), 8u);
+  std::vector<std::string> launches(2);
   for (size_t c = 0; c < 2; c++) {
-    const Json& demo = r.frames[s[5 * c + 2].first + 10];
-    EXPECT_GE(demo["stage"].as_int(), 1);
-    EXPECT_LE(demo["stage"].as_int(), 12);
-    EXPECT_EQ(demo["map"].as_int(), demo["stage"].as_int());
-    EXPECT_EQ(r.frames[s[5 * c + 4].first + 10]["map"].as_int(), 9);
+    SCOPED_TRACE("cycle " + std::to_string(c + 1));
+    const Segment& demo = s[5 * c + 2];
+    ASSERT_EQ(demo.scene, "demo");
+    const Json& first = r.frames[demo.first];
+    EXPECT_GE(first["stage"].as_int(), 1);
+    EXPECT_LE(first["stage"].as_int(), 12);
+    EXPECT_EQ(first["map"].as_int(), first["stage"].as_int());
+    EXPECT_EQ(slot_of(first, 0)["active"].as_int(), 1);
+    EXPECT_EQ(slot_of(first, 1)["active"].as_int(), 0);
+    EXPECT_EQ(slot_of(first, 2)["active"].as_int(), 1);
+    EXPECT_GE(tank_of(first, 0)["kind"].as_int(), 0);
+    EXPECT_LE(tank_of(first, 0)["kind"].as_int(), 12);
+    for (const Json& item : tank_of(first, 0)["items"].items) {
+      EXPECT_GE(item.as_int(), 0);
+      EXPECT_LE(item.as_int(), 10);
+    }
+    std::vector<int> fired(3, 0);
+    for (int f = demo.first; f < demo.first + demo.frames; f++) {
+      const Json& frame = r.frames[f];
+      ASSERT_NE(slot_of(frame, 0)["state"].as_int(), 1) << "frame " << f;
+      for (const Json& l : frame["battle"]["launches"].items) {
+        fired[l["slot"].as_int()]++;
+        launches[c] +=
+            std::to_string(l["x"].as_int()) + "," + std::to_string(l["y"].as_int()) + ";";
+      }
+    }
+    EXPECT_GT(fired[0], 0) << "slot 0 fires";
+    EXPECT_GT(fired[2], 0) << "the CPU fires";
   }
-  // Each cycle's demonstration is its own battle.
+  EXPECT_NE(launches[0], launches[1]);
   ASSERT_EQ(r.frames[DEMO_SHOT_1]["scene"].text, "demo");
   ASSERT_EQ(r.frames[DEMO_SHOT_2]["scene"].text, "demo");
   EXPECT_FALSE(same_picture(shot(r, "demo1.png"), shot(r, "demo2.png")));
 }
 
+// The lesson on map 9: slot 0 alone at x 720 with items 0-3; each step's command shows on the
+// tank, the camera or the player's state by the step's end; the one shot is the script's; the
+// turn is never ended for it.
+TEST(AttractCycle, HowToPlayFollowsItsScript) {
+  const RunResult& r = untouched();
+  ASSERT_EQ(r.status, 0);
+  if (!chain_wired(r)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  const std::vector<Segment> s = segments(r);
+  ASSERT_GE(s.size(), 5u);
+  const Segment& howto = s[4];
+  ASSERT_EQ(howto.scene, "howto");
+  // The frame at which step k has run its course (the next is taken one frame later).
+  auto end_of = [&](int k) -> const Json& { return r.frames[howto.first + 201 * (k + 1) - 2]; };
+  const Json& first = r.frames[howto.first];
+  EXPECT_EQ(first["map"].as_int(), 9);
+  EXPECT_EQ(slot_of(first, 0)["active"].as_int(), 1);
+  EXPECT_EQ(slot_of(first, 1)["active"].as_int(), 0);
+  EXPECT_EQ(slot_of(first, 2)["active"].as_int(), 0);
+  EXPECT_EQ(tank_of(first, 0)["x"].as_int(), 720);
+  const std::vector<Json>& items = tank_of(first, 0)["items"].items;
+  ASSERT_EQ(items.size(), 4u);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(items[i].as_int(), i);
+
+  EXPECT_EQ(tank_of(end_of(0), 0)["x"].as_int(), 720);
+  EXPECT_GT(tank_of(end_of(1), 0)["x"].as_int(), 720) << "driven right";
+  EXPECT_LT(tank_of(end_of(2), 0)["x"].as_int(), tank_of(end_of(1), 0)["x"].as_int());
+  EXPECT_NE(tank_of(end_of(4), 0)["barrel_angle"].as_int(),
+            tank_of(end_of(3), 0)["barrel_angle"].as_int())
+      << "aimed";
+  EXPECT_GT(tank_of(end_of(7), 0)["power"].as_int(), 0) << "charged";
+  EXPECT_EQ(slot_of(end_of(11), 0)["state"].as_int(), 2) << "the battle menu is open";
+  EXPECT_EQ(slot_of(end_of(15), 0)["state"].as_int(), 1) << "the choice taken, aiming again";
+  EXPECT_EQ(slot_of(end_of(17), 0)["state"].as_int(), 8) << "looking around";
+  EXPECT_LT(end_of(19)["battle"]["camera"][0].as_int(), end_of(18)["battle"]["camera"][0].as_int());
+  EXPECT_GT(end_of(20)["battle"]["camera"][1].as_int(), end_of(19)["battle"]["camera"][1].as_int());
+  EXPECT_EQ(slot_of(end_of(22), 0)["state"].as_int(), 1) << "back to aiming";
+
+  int shots = 0, fire_step = -1, timer_ran_out = 0;
+  for (int f = howto.first; f < howto.first + howto.frames; f++) {
+    const Json& b = r.frames[f]["battle"];
+    ASSERT_NE(b["current_slot"].as_int(), 2);
+    timer_ran_out |= b["timer_running"].as_int() == 1 && b["turn_secs"].as_int() == 0;
+    for (const Json& l : b["launches"].items) {
+      shots++;
+      fire_step = (f - howto.first + 1) / 201;
+      EXPECT_EQ(l["slot"].as_int(), 0);
+      EXPECT_EQ(l["vx"].number, -4.0);
+      EXPECT_EQ(l["vy"].number, -4.0);
+    }
+  }
+  EXPECT_EQ(shots, 1);
+  EXPECT_EQ(fire_step, 9);
+  EXPECT_EQ(timer_ran_out, 1) << "the turn goes on with the timer at 0";
+}
+
 TEST(AttractCycle, TheSameScriptFromPowerUpPlaysTheSameCycle) {
-  RunResult a = two_cycles();
+  const RunResult& a = untouched();
   RunResult b = two_cycles();
   ASSERT_EQ(a.status, 0);
   ASSERT_EQ(b.status, 0);
