@@ -4,9 +4,18 @@
 #include "cabinet/credits.h"
 #include "cabinet/settings.h"
 #include "core/sys.h"
+#include "match/battle_loop.h"
+#include "match/round.h"
 #include "match/players.h"
 #include "match/rng.h"
+#include "scenes/demo.h"
+#include "scenes/endgame.h"
+#include "scenes/howto.h"
+#include "scenes/mapselect.h"
+#include "scenes/select.h"
+#include "scenes/shop.h"
 #include "scenes/start.h"
+#include "scenes/title.h"
 
 namespace {
 
@@ -29,14 +38,58 @@ int start_up() {
 // the chain ends; the sequence then goes to the start scene.
 void run_attract() {
   while (scene_logo()) {
+    if (!scene_title()) return;
+    if (!scene_demo()) return;
     if (scene_start()) return;
+    if (!scene_howto()) return;
   }
 }
 
-// The start scene until a player has joined (or a coin completed the first credit).
+// The start scene until a player has joined. Its 1 alone is not enough: a coin that completes
+// the first credit also ends it, and then the scene runs again to take that credit's START; and a
+// player who already joined in the attract cycle's start scene goes straight on rather than
+// being asked to pay again.
 void run_start() {
-  while (!scene_start()) {
+  while (no_human_playing()) scene_start();
+}
+
+// Selection, shop, map selection and the battle set-up, from the beginning whenever a step
+// says so (a newcomer must choose a tank; a map failed to load); then the match begins.
+void run_prepare() {
+  for (;;) {
+    scene_select();
+    if (!scene_shop()) continue;
+    if (!scene_map_select()) continue;
+    if (!load_round(battle_map_number())) continue;
+    break;
   }
+  match_start();
+  round_start();
+}
+
+enum AfterBattle { NEXT_STAGE, BACK_TO_ATTRACT };
+
+// What follows a battle: the ending after the last stage, the next stage while a human plays,
+// the continue scene, or game over.
+AfterBattle after_battle() {
+  clear_battle();
+  if (all_stages_cleared()) {
+    scene_ending();
+    return BACK_TO_ATTRACT;
+  }
+  if (!no_human_playing()) return NEXT_STAGE;
+  if (scene_continue()) return NEXT_STAGE;
+  scene_game_over();
+  return BACK_TO_ATTRACT;
+}
+
+// One game: from the first stage until the ending or game over.
+void run_game() {
+  set_stage(1);
+  do {
+    run_prepare();
+    run_battle();
+  } while (after_battle() == NEXT_STAGE);
 }
 
 }  // namespace
@@ -46,6 +99,6 @@ int game_main() {
   for (;;) {
     run_attract();
     run_start();
-    set_stage(1);
+    run_game();
   }
 }

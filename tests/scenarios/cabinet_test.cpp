@@ -109,11 +109,14 @@ TEST(Coins, ACoinHeldDownCountsOnceAndTheCountersFollowEveryCoin) {
 
 TEST(Coins, FreePlayJoinsWithoutCredits) {
   const std::vector<uint8_t> e = store_with({{EE_FREE_PLAY, 1}});
-  // BUTTON1 leaves the logo for the start scene, where START joins.
-  RunResult r = run_headless("10 tap A\n30 tap 1\n", {"--frames", "40", "--archive", "none"}, &e);
+  // BUTTON1 leaves the logo for the title, where in free play it leaves for the start scene;
+  // there START joins.
+  RunResult r = run_headless("10 tap A\n20 tap A\n40 tap 1\n", {"--frames", "50", "--archive", "none"}, &e);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.frames[1]["free_play"].as_int(), 1);
-  EXPECT_TRUE(sfx_has(r.frames[31], SOUND_JOIN));  // the join step also follows the present
+  EXPECT_EQ(r.frames[40]["scene"].text, "start");
+  EXPECT_TRUE(sfx_has(r.frames[41], SOUND_JOIN));  // the join step also follows the present
+  EXPECT_EQ(r.frames[41]["scene"].text, "select");
   for (const Json& f : r.frames) ASSERT_EQ(f["credits"].as_int(), 0);
   EXPECT_EQ(counter(stored(r), EE_PLAY_COUNTER), 1);
 }
