@@ -244,9 +244,24 @@ TEST_F(PlayersTest, CpuBannerComesFromTheRight) {
 
 TEST_F(PlayersTest, ADrawFromOneShotGivesBothAWinAndTheBannerStays90Frames) {
   solid(DRAW_BANNER, 226, 44, 0x00FFFF);
-  tank_destroy(a);
-  ASSERT_TRUE(player_in_state(1, PS_ROUND_WON));  // the provisional winner
-  tank_destroy(b);
+  // Two weak tanks side by side; one shell between them destroys both.
+  a = place(0, 0, 595, 1);
+  b = place(1, 0, 605, 0);
+  a->hp = b->hp = 10;
+  ShellRecord s{};
+  s.kind = 0;
+  s.item_in_use = -1;
+  s.x = s.prev_x = 600;
+  s.y = s.prev_y = 599;
+  s.owner = a;
+  s.damage = 240;
+  s.blast_radius = 24;
+  s.crater_depth = 16;
+  s.hits_left = 1;
+  explode_shell(&s);
+  // The first loss made slot 1 the provisional winner; the second took that win back.
+  EXPECT_TRUE(player_in_state(0, PS_DRAW));
+  EXPECT_TRUE(player_in_state(1, PS_DRAW));
   EXPECT_EQ(player_record(0)->round_wins, 1);
   EXPECT_EQ(player_record(1)->round_wins, 1);
   int frames = 0;
@@ -259,7 +274,7 @@ TEST_F(PlayersTest, ADrawFromOneShotGivesBothAWinAndTheBannerStays90Frames) {
     ASSERT_LE(frames, 200);
     EXPECT_EQ(pixel(47, 60), 0x00FFFFu);
   }
-  EXPECT_EQ(frames, 90);
+  EXPECT_EQ(frames, 90);  // two players count the shared 180 frames down
 }
 
 // --- Stars and the centre emblem ---------------------------------------------------------------
