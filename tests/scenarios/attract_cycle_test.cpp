@@ -41,7 +41,7 @@ std::vector<Segment> segments(const RunResult& r) {
   return out;
 }
 
-// Until the scene sequence runs the whole chain, the logo goes straight to the start scene.
+// The logo scene hands over to the title (not straight to the start scene).
 bool chain_wired(const RunResult& r) {
   for (const Json& f : r.frames)
     if (f["scene"].text == "title") return true;
@@ -94,7 +94,7 @@ const Json& tank_of(const Json& frame, int slot) {
 TEST(AttractCycle, RunsEverySceneInOrderForItsTimeSilentlyButForTheTitleMusic) {
   const RunResult& r = untouched();
   ASSERT_EQ(r.status, 0);
-  if (!chain_wired(r)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  ASSERT_TRUE(chain_wired(r)) << "the logo goes on to the title";
   EXPECT_NE(r.out.find("missing: 0"), std::string::npos) << r.out;
   const std::vector<Segment> s = segments(r);
   ASSERT_GE(s.size(), 11u);
@@ -123,7 +123,7 @@ TEST(AttractCycle, RunsEverySceneInOrderForItsTimeSilentlyButForTheTitleMusic) {
 TEST(AttractCycle, DemonstrationIsTheCpuAgainstItselfAndNewEachCycle) {
   const RunResult& r = untouched();
   ASSERT_EQ(r.status, 0);
-  if (!chain_wired(r)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  ASSERT_TRUE(chain_wired(r)) << "the logo goes on to the title";
   const std::vector<Segment> s = segments(r);
   ASSERT_GE(s.size(), 8u);
   std::vector<std::string> launches(2);
@@ -169,7 +169,7 @@ TEST(AttractCycle, DemonstrationIsTheCpuAgainstItselfAndNewEachCycle) {
 TEST(AttractCycle, HowToPlayFollowsItsScript) {
   const RunResult& r = untouched();
   ASSERT_EQ(r.status, 0);
-  if (!chain_wired(r)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  ASSERT_TRUE(chain_wired(r)) << "the logo goes on to the title";
   const std::vector<Segment> s = segments(r);
   ASSERT_GE(s.size(), 5u);
   const Segment& howto = s[4];
@@ -223,7 +223,7 @@ TEST(AttractCycle, TheSameScriptFromPowerUpPlaysTheSameCycle) {
   RunResult b = two_cycles();
   ASSERT_EQ(a.status, 0);
   ASSERT_EQ(b.status, 0);
-  if (!chain_wired(a)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  ASSERT_TRUE(chain_wired(a)) << "the logo goes on to the title";
   EXPECT_EQ(read_file(a.dir + "/trace.jsonl"), read_file(b.dir + "/trace.jsonl"));
   EXPECT_TRUE(same_picture(shot(a, "demo1.png"), shot(b, "demo1.png")));
   EXPECT_TRUE(same_picture(shot(a, "demo2.png"), shot(b, "demo2.png")));
@@ -234,7 +234,7 @@ TEST(AttractCycle, TitleHoldFlashesWhiteTwice) {
   const int title_start = LOGO_FRAMES;
   RunResult probe = run_headless("", {"--frames", "1500"});
   ASSERT_EQ(probe.status, 0);
-  if (!chain_wired(probe)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  ASSERT_TRUE(chain_wired(probe)) << "the logo goes on to the title";
   const int hold_start = title_start + segments(probe)[1].frames - HOLD_SHOWN;
   std::string script;
   for (int k : {1, 2, 3, 4, 7, 8, 9})
@@ -268,7 +268,7 @@ TEST_P(AttractLeave, GoesToTheStartScene) {
       store_with({{EE_FREE_PLAY, static_cast<uint8_t>(c.free_play)}});
   RunResult r = run_headless(script, {"--frames", std::to_string(c.frame + 700)}, &store);
   ASSERT_EQ(r.status, 0);
-  if (!chain_wired(r)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  ASSERT_TRUE(chain_wired(r)) << "the logo goes on to the title";
   ASSERT_EQ(r.frames[c.frame]["scene"].text, c.scene);
   for (int f = c.frame + 1; f < c.frame + 700; f++)
     ASSERT_EQ(r.frames[f]["scene"].text, "start") << f;
@@ -302,7 +302,7 @@ TEST(AttractCycle, OperatorMenusDuringTheDemonstrationReturnToIt) {
                              std::to_string(at + 30) + " tap A\n";
   RunResult r = run_headless(script, {"--frames", "3300"});
   ASSERT_EQ(r.status, 0);
-  if (!chain_wired(r)) GTEST_SKIP() << "the scene sequence does not run the attract chain yet";
+  ASSERT_TRUE(chain_wired(r)) << "the logo goes on to the title";
   const std::vector<Segment> s = segments(r);
   ASSERT_GE(s.size(), 6u);
   EXPECT_EQ(s[2].scene, "demo");
