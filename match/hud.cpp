@@ -35,9 +35,11 @@ struct HudState {
 
 HudState hud;
 
-// A bar of length n: the leftmost n columns of its picture; nothing below 1.
+// A bar of length n: the leftmost n columns of its picture; nothing below 1. Power stops at 131
+// and the repair caps the hit points, but a bar never reaches past its picture.
 void draw_bar(int y, int n, ResId picture) {
   if (n < 1) return;
+  if (n > HUD_BAR_W) n = HUD_BAR_W;
   gfx_blit({HUD_BAR_X, y, n, HUD_BAR_H}, {0, 0, n, HUD_BAR_H}, picture);
 }
 

@@ -48,6 +48,13 @@ TEST_F(HudTest, FullBarsAre140PixelsLong) {
   EXPECT_EQ(pixel(279, 231), MOVE);
 }
 
+TEST_F(HudTest, PowerPastItsTopStillFillsOnly140Pixels) {
+  t->power = 131;  // charging stops one past 130
+  draw();
+  EXPECT_EQ(count_in_row(222, 0, 320, POWER), 140);
+  EXPECT_EQ(pixel(280, 222), 0u);
+}
+
 TEST_F(HudTest, BarLengthsTruncate) {
   struct Case {
     int hp, power, move_left, hp_px, power_px, move_px;
