@@ -86,4 +86,36 @@ TEST(AssetsScenario, TwoPlayersFindEveryPicture) {
   EXPECT_EQ(joined(missing_pictures(r.out)), "") << "scenes: " << joined(scenes_seen(r));
 }
 
+// Each of the twelve selectable kinds in a battle: the player picks its cell, waits out the
+// shop and fires the kind's first weapon while the CPU brings the stage's kind.
+class EveryKind : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryKind, ItsTankAndShotPicturesAreThere) {
+  const int kind = GetParam();
+  std::string script = "10 tap 5\n30 tap 1\n";
+  int frame = 40;
+  auto tap = [&](const char* key) {
+    script += std::to_string(frame) + " tap " + key + "\n";
+    frame += 4;
+  };
+  if (kind >= 6) tap("Down");
+  for (int i = 0; i < kind % 6; ++i) tap("Right");
+  tap("A");
+  script += "1600 down A\n1640 up A\n";  // the player's first turn: charge and fire
+  RunResult r = run_headless(script, {"--frames", "1900"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(joined(missing_pictures(r.out)), "");
+  bool fought_with_kind = false, fired = false;
+  for (const Json& f : r.frames) {
+    const Json& battle = f["battle"];
+    if (battle.kind != Json::OBJECT) continue;
+    fought_with_kind |= battle["slots"][0]["tank"]["kind"].as_int() == kind;
+    for (const Json& launch : battle["launches"].items) fired |= launch["slot"].as_int() == 0;
+  }
+  EXPECT_TRUE(fought_with_kind);
+  EXPECT_TRUE(fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Range(0, 12));
+
 }  // namespace
