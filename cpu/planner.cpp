@@ -25,6 +25,8 @@ constexpr int FLIGHT_TIME_STEP = 3;
 constexpr int LIST_CAPACITY = 42;  // a full sweep: flight times 25 to 148
 constexpr int CLEAR_FRAMES = 20;
 constexpr int MIN_RANGE = 40;  // closer targets are never fired at
+// The per-frame budget: after 8 failed flight times, 6 probe moves or 6 clear checks in a row
+// the search waits for the next frame.
 constexpr int FAILED_TRIALS_PER_FRAME = 8;
 constexpr int PROBE_STEPS_PER_FRAME = 5;
 constexpr int VERIFICATIONS_PER_FRAME = 5;
@@ -399,8 +401,8 @@ int push_end() {
 }
 
 // Repair when low, or cure the tank by firing the cure straight down at itself: -1 when the
-// queue refused, 1 when the turn is planned, 0 when neither applies. `t` gives hit points and
-// effects, `own` the items.
+// queue refused, 1 when the turn is planned, 0 when neither applies. `t` (the tank, or a probe
+// when no shot was found) gives hit points, effects and items.
 int support_items(const TankRecord* t) {
   const Plan& p = planner.plan;
   int repair = find_item(t, ITEM_REPAIR);
@@ -616,7 +618,9 @@ void cpu_note_shot() {
 CpuLaunch cpu_solve_launch(double dx, double dy, int frames, double k, double wind) {
   // After n frames the velocity is v_n = u + (v_0 - u)(1 - k)^n, u the speed the drag tends
   // to (the wind across, g / k down), and the shell has moved u n + (v_0 - u) S with
-  // S = sum (1 - k)^i for i = 1..n: solve that for v_0 on each axis.
+  // S = sum (1 - k)^i for i = 1..n: solve that for v_0 on each axis. The sum, not the
+  // continuous-time e^(-kn), because shells move in whole frames: the continuous solution
+  // lands up to 8 pixels low after 148 frames.
   double q = 1.0 - k;
   double s = q * (1.0 - std::pow(q, frames)) / k;
   double fall = GRAVITY / k;
