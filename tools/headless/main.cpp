@@ -19,6 +19,7 @@
 #include "core/platform.h"
 #include "core/sys.h"
 #include "core/win.h"
+#include "match/players.h"
 #include "tools/headless/script.h"
 #include "tools/headless/trace.h"
 
@@ -134,6 +135,7 @@ void apply(const ScriptAction& a) {
       if (SDL_Joystick* j = runner.joysticks[a.joystick])
         SDL_JoystickSetVirtualAxis(j, a.index, static_cast<Sint16>(a.value));
       break;
+    case ScriptOp::STAGE: set_stage(a.value); break;
   }
 }
 

@@ -100,6 +100,10 @@ bool parse_line(const std::vector<std::string>& w, std::vector<ScriptAction>& ou
     a.frame = frame + hold;
   } else if (verb == "joy") {
     if (!parse_joy(w, frame, a)) return false;
+  } else if (verb == "stage" && w.size() == 3) {
+    // Test-only: jumps the game to stage N (1..13) so late stages can be reached quickly.
+    if (!parse_int(w[2], a.value) || a.value < 1 || a.value > 13) return false;
+    a.op = ScriptOp::STAGE;
   } else {
     return false;
   }

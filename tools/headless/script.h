@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class ScriptOp { KEY_DOWN, KEY_UP, QUIT, SHOT, JOY_BUTTON, JOY_AXIS };
+enum class ScriptOp { KEY_DOWN, KEY_UP, QUIT, SHOT, JOY_BUTTON, JOY_AXIS, STAGE };
 
 struct ScriptAction {
   int frame = 0;
@@ -14,7 +14,7 @@ struct ScriptAction {
   SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
   int joystick = 0;
   int index = 0;  // button or axis number
-  int value = 0;  // 1/0 for a button, -32768..32767 for an axis
+  int value = 0;  // 1/0 for a button, -32768..32767 for an axis, the stage number for STAGE
   std::string file;
 };
 
