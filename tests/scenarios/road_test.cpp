@@ -315,6 +315,17 @@ TEST(Ending, AfterTheLastStageTheCreditsRollAndTheNextGameStartsFromEmptySlots) 
   expect_nothing_missing(r);
 }
 
+TEST(Ending, TheStageCommandTakesStagesOneToThirteenOnly) {
+  for (const char* line : {"5 stage 0\n", "5 stage 14\n", "5 stage\n", "5 stage 3 4\n"}) {
+    RunResult r = run_headless(line, {"--frames", "10", "--archive", "none"});
+    EXPECT_EQ(r.status, 2) << line;
+  }
+  RunResult r = run_headless("5 stage 1\n6 stage 13\n", {"--frames", "10", "--archive", "none"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.frames[5]["stage"].as_int(), 1);
+  EXPECT_EQ(r.frames[6]["stage"].as_int(), 13);
+}
+
 // ---- The cheat key
 
 constexpr const char* SEQUENCE[] = {"Down",  "Up",   "Left", "Down", "Down",
