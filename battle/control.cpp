@@ -281,6 +281,7 @@ int leave_menu(int slot) {
 }
 
 void show_join_screen() {
+  sys_set_scene(SCENE_JOIN);
   if (match_over()) drop_match_losers();
   snd_play_scene_music(MUSIC_NEW_CHALLENGER);
   for (int k = JOIN_FLASH_FRAMES; k >= 1; k--) join_screen_frame(k % 4 == 2 || k % 4 == 3);

@@ -149,7 +149,6 @@ int mapselect_input() {
   if (!ms.ready) return MAPSELECT_GOES_ON;
   for (int s = 0; s < 2; s++) {
     if (inp_join_edge(s)) {
-      sys_set_scene(SCENE_JOIN);  // the new-challenger screen
       show_join_screen();
       return MAPSELECT_NEWCOMER;
     }

@@ -233,7 +233,6 @@ int shop_input() {
   if (!shop.panels_done) return SHOP_GOES_ON;
   for (int s = 0; s < HUMANS; s++) {
     if (inp_join_edge(s)) {
-      sys_set_scene(SCENE_JOIN);  // the new-challenger screen
       show_join_screen();
       return SHOP_NEWCOMER;
     }
