@@ -176,7 +176,9 @@ int free_play() {
   return cab.free_play;
 }
 void credit_set_free_play(int on) {
+  const int changed = cab.free_play != (on ? 1 : 0);
   cab.free_play = on ? 1 : 0;
+  if (changed) refresh_join_prompts();  // the empty slots' prompts follow the free-play state
 }
 void credit_set_coins_per_credit(int coins) {
   cab.coins_per_credit = coins < 1 ? 1 : coins;

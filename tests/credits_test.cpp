@@ -19,6 +19,7 @@
 #include "cabinet/settings.h"
 #include "core/platform.h"
 #include "input/inp.h"
+#include "match/players.h"
 
 namespace fs = std::filesystem;
 
@@ -217,6 +218,16 @@ TEST_F(CreditsTest, FreePlayJoinsWithoutCreditsAndHidesTheDisplay) {
   credit_display_show(CREDIT_DISPLAY_FRAMES);
   credit_display_draw();
   EXPECT_EQ(credit_display_state().timer, CREDIT_DISPLAY_FRAMES);  // nothing drawn
+}
+
+TEST_F(CreditsTest, EmptySlotsPromptsFollowTheFreePlaySwitch) {
+  reset_slots();
+  eeprom_write_u8(EE_FREE_PLAY, 1);
+  settings_load();
+  EXPECT_EQ(player_record(1)->prompt_image, PROMPT_FREE_PLAY_ID);
+  eeprom_write_u8(EE_FREE_PLAY, 0);
+  settings_load();
+  EXPECT_EQ(player_record(1)->prompt_image, PROMPT_NO_CREDIT_ID);
 }
 
 TEST_F(CreditsTest, DisplayTimerCountsDownWhileDrawn) {
