@@ -114,7 +114,13 @@ int write_group(const std::string& dir, const std::string& name, const std::vect
       }
       y += rh + GAP;
     }
-    std::string file = dir + "/" + name + (page ? "_" + std::to_string(page + 1) : "") + ".png";
+    // Built piece by piece: GCC 12 at -O3 warns falsely about the one-expression form.
+    std::string file = dir + "/" + name;
+    if (page) {
+      file += '_';
+      file += std::to_string(page + 1);
+    }
+    file += ".png";
     ok &= save_png(sheet, file);
     page++;
   }
