@@ -24,29 +24,11 @@
 #include "input/inp.h"
 #include "match/players.h"
 #include "tests/support/archive.h"
+#include "tests/support/keys.h"
 
 namespace {
 
 constexpr int SFX_COUNT = 261;
-
-// The scripted keyboard: a key is down for the polls in [from, to).
-struct KeySpan {
-  SDL_Scancode key;
-  int from, to;
-};
-std::vector<KeySpan> script;
-std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
-int polls = 0;
-
-const uint8_t* scripted_keys(int* count) {
-  keys.fill(0);
-  for (const KeySpan& s : script) {
-    if (polls >= s.from && polls < s.to) keys[s.key] = 1;
-  }
-  polls++;
-  *count = static_cast<int>(keys.size());
-  return keys.data();
-}
 
 // Opens an archive holding the given entries; the caller closes it with res_close.
 bool open_archive(const std::map<uint32_t, std::vector<uint8_t>>& entries) {
@@ -76,11 +58,7 @@ std::vector<uint8_t> frames_picture(int n, int w, int h, int ms) {
 class EndgameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    script.clear();
-    polls = 0;
-    PlatformSeams s;
-    s.key_state = &scripted_keys;
-    plat_install(s);
+    scripted_keyboard_install();
     ASSERT_NE(inp_create(nullptr), nullptr);
     reset_slots();
     set_stage(4);
@@ -92,7 +70,7 @@ class EndgameTest : public ::testing::Test {
   }
   void TearDown() override {
     inp_destroy();
-    plat_install(PlatformSeams{});
+    scripted_keyboard_remove();
     credit_set_free_play(0);
     for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, 0);
     res_close();
@@ -114,7 +92,7 @@ class EndgameTest : public ::testing::Test {
     return (row[x] & 0xFFFFFF) == 0xFFFFFF;
   }
   static void tap(SDL_Scancode key, int poll, int length = 1) {
-    script.push_back({key, poll, poll + length});
+    spans.push_back({key, poll, poll + length});
   }
   static int count_sfx(int id) {
     int n = 0;

@@ -28,27 +28,9 @@
 #include "scenes/attract.h"
 #include "scenes/title_art.h"
 #include "tests/support/archive.h"
+#include "tests/support/keys.h"
 
 namespace {
-
-// The scripted keyboard: a key is down for the polls in [from, to).
-struct KeySpan {
-  SDL_Scancode key;
-  int from, to;
-};
-std::vector<KeySpan> script;
-std::array<uint8_t, SDL_NUM_SCANCODES> keys{};
-int polls = 0;
-
-const uint8_t* scripted_keys(int* count) {
-  keys.fill(0);
-  for (const KeySpan& s : script) {
-    if (polls >= s.from && polls < s.to) keys[s.key] = 1;
-  }
-  polls++;
-  *count = static_cast<int>(keys.size());
-  return keys.data();
-}
 
 constexpr uint32_t OPAQUE = 0xFF000000;
 
@@ -141,11 +123,7 @@ constexpr int GLIDE_FRAMES = 49;
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    script.clear();
-    polls = 0;
-    PlatformSeams s;
-    s.key_state = &scripted_keys;
-    plat_install(s);
+    scripted_keyboard_install();
     ASSERT_NE(inp_create(nullptr), nullptr);
     target = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(target, nullptr);
@@ -163,7 +141,7 @@ class TitleTest : public ::testing::Test {
   }
   void TearDown() override {
     inp_destroy();
-    plat_install(PlatformSeams{});
+    scripted_keyboard_remove();
     credits_reset();
     credit_set_free_play(0);
     snd_stop_music();
@@ -387,7 +365,7 @@ TEST_F(TitleTest, TitleMusicOnlyWithDemoSound) {
 
 TEST_F(TitleTest, ACreditAlreadyPresentSkipsTheScene) {
   sys_set_scene(SCENE_LOGO);
-  script.push_back({SDL_SCANCODE_5, 0, 1});
+  spans.push_back({SDL_SCANCODE_5, 0, 1});
   inp_poll(nullptr);
   ASSERT_EQ(coin_poll(), 1);
   ASSERT_EQ(credits(), 1);
@@ -413,11 +391,11 @@ TEST_P(TitleExitTest, LeavesFromEveryPhase) {
   const ExitCase& c = GetParam();
   for (int at : {100, PARADE_FRAMES + 10, PARADE_FRAMES + LOGO_PHASE_FRAMES + 5, 900}) {
     SCOPED_TRACE(at);
-    script.clear();
+    spans.clear();
     polls = 0;
     credits_reset();
     credit_set_free_play(c.free_play);
-    script.push_back({c.key, at, at + 1000});
+    spans.push_back({c.key, at, at + 1000});
     EXPECT_EQ(scene_title(), c.result);
     EXPECT_EQ(polls, c.polls < 0 ? at + 1 : c.polls);
   }

@@ -6,6 +6,7 @@
 #include "core/platform.h"
 
 std::vector<KeyTap> taps;
+std::vector<KeySpan> spans;
 int polls = 0;
 
 namespace {
@@ -17,6 +18,9 @@ const uint8_t* scripted_keys(int* count) {
   for (const KeyTap& t : taps) {
     if (t.poll == polls) keys[t.key] = 1;
   }
+  for (const KeySpan& s : spans) {
+    if (polls >= s.from && polls < s.to) keys[s.key] = 1;
+  }
   polls++;
   if (count) *count = static_cast<int>(keys.size());
   return keys.data();
@@ -26,10 +30,13 @@ const uint8_t* scripted_keys(int* count) {
 
 void scripted_keyboard_install() {
   taps.clear();
+  spans.clear();
   polls = 0;
   PlatformSeams s;
   s.key_state = &scripted_keys;
   plat_install(s);
 }
 
-void scripted_keyboard_remove() { plat_install(PlatformSeams{}); }
+void scripted_keyboard_remove() {
+  plat_install(PlatformSeams{});
+}

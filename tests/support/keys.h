@@ -11,11 +11,18 @@ struct KeyTap {
   int poll;
 };
 
-// The taps to play, and how many input samples have been taken so far.
+// A key that is down in the input samples numbered from, from + 1, ..., to - 1.
+struct KeySpan {
+  SDL_Scancode key;
+  int from, to;
+};
+
+// The taps and spans to play, and how many input samples have been taken so far.
 extern std::vector<KeyTap> taps;
+extern std::vector<KeySpan> spans;
 extern int polls;
 
-// Clears the taps and the sample count and puts this keyboard behind the keyboard seam.
+// Clears the taps, the spans and the sample count and puts this keyboard behind the keyboard seam.
 void scripted_keyboard_install();
 // Gives the keyboard seam back to SDL.
 void scripted_keyboard_remove();
