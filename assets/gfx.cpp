@@ -315,9 +315,98 @@ int gfx_fade(int level) {
 
 // --- Editing kept pictures -----------------------------------------------------------------
 
+namespace {
+
+// An edited picture (the battle ground: 1200 x 720) is re-uploaded after every crater. Making a
+// new texture each time allocates and converts the whole picture, several milliseconds a crater;
+// instead the picture gets one streaming texture and only the edited rows are converted into it.
+constexpr Uint32 EDIT_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Rect dirty_rect(const SpriteFrame& f) {
+  return SDL_Rect{f.dirty.x, f.dirty.y, f.dirty.w, f.dirty.h};
+}
+
+void mark_dirty(SpriteFrame& f, const SDL_Rect& r) {
+  SDL_Rect joined = r;
+  if (f.dirty.w > 0) {
+    SDL_Rect was = dirty_rect(f);
+    SDL_UnionRect(&was, &r, &joined);
+  }
+  f.dirty = {joined.x, joined.y, joined.w, joined.h};
+}
+
+int is_editable_texture(const SpriteFrame& f) {
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0;
+  if (!f.texture || SDL_QueryTexture(f.texture, &format, &access, &w, &h) != 0) return 0;
+  return access == SDL_TEXTUREACCESS_STREAMING && format == EDIT_FORMAT && w == f.surface->w &&
+         h == f.surface->h;
+}
+
+// Keyed pixels become transparent, as they do when a texture is made from a keyed surface.
+void clear_keyed(const SDL_Surface* s, uint8_t* dst, int pitch, int w, int h) {
+  Uint32 key = 0;
+  if (SDL_GetColorKey(const_cast<SDL_Surface*>(s), &key) != 0) return;
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(key, s->format, &r, &g, &b);
+  const uint32_t rgb = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * pitch);
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] & 0xFFFFFFu) == rgb) row[x] = rgb;
+    }
+  }
+}
+
+// Converts the rectangle of the kept surface into the streaming texture; 0 when it cannot.
+int upload_rect(SpriteFrame& f, const SDL_Rect& wanted) {
+  SDL_Surface* s = f.surface;
+  SDL_Rect whole{0, 0, s->w, s->h};
+  SDL_Rect r;
+  if (wanted.w <= 0 || !SDL_IntersectRect(&wanted, &whole, &r)) return 1;
+  void* dst = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(f.texture, &r, &dst, &pitch) != 0) return 0;
+  if (SDL_LockSurface(s) != 0) {
+    SDL_UnlockTexture(f.texture);
+    return 0;
+  }
+  const int bpp = s->format->BytesPerPixel;
+  const auto* src = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y) * s->pitch +
+                    static_cast<size_t>(r.x) * bpp;
+  int ok =
+      SDL_ConvertPixels(r.w, r.h, s->format->format, src, s->pitch, EDIT_FORMAT, dst, pitch) == 0;
+  if (ok) clear_keyed(s, static_cast<uint8_t*>(dst), pitch, r.w, r.h);
+  SDL_UnlockSurface(s);
+  SDL_UnlockTexture(f.texture);
+  return ok;
+}
+
+// A fresh texture for the whole kept surface: streaming when the surface's pixels can be
+// converted directly (24 and 32 bits), else made from the surface as at load.
+void remake_texture(SDL_Renderer* renderer, SpriteFrame& f) {
+  if (f.texture) SDL_DestroyTexture(f.texture);
+  f.texture = nullptr;
+  SDL_Surface* s = f.surface;
+  if (s->format->BytesPerPixel >= 3) {
+    f.texture = SDL_CreateTexture(renderer, EDIT_FORMAT, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    Uint32 key = 0;
+    const int blends = s->format->Amask != 0 || SDL_GetColorKey(s, &key) == 0;
+    if (f.texture) {
+      SDL_SetTextureBlendMode(f.texture, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      if (upload_rect(f, SDL_Rect{0, 0, s->w, s->h})) return;
+      SDL_DestroyTexture(f.texture);
+    }
+  }
+  f.texture = SDL_CreateTextureFromSurface(renderer, s);
+}
+
+}  // namespace
+
 void gfx_paint_run(int x, int y, int count, Sprite* sprite, uint32_t colour) {
   if (!sprite || sprite->frames.empty()) return;
-  SDL_Surface* s = sprite->frames[0].surface;
+  SpriteFrame& frame = sprite->frames[0];
+  SDL_Surface* s = frame.surface;
   // Blue, green, red go to a pixel's first three bytes; narrower pixels have no room for them.
   if (!s || !s->pixels || s->format->BytesPerPixel < 3) return;
   if (y < 0 || y >= s->h) return;
@@ -334,12 +423,18 @@ void gfx_paint_run(int x, int y, int count, Sprite* sprite, uint32_t colour) {
     p[2] = static_cast<uint8_t>(colour >> 16);
   }
   SDL_UnlockSurface(s);
+  mark_dirty(frame, {static_cast<int>(from), y, static_cast<int>(to - from), 1});
 }
 
 void gfx_refresh_textures(Sprite* sprite) {
   if (!sprite) return;
   for (SpriteFrame& f : sprite->frames) {
-    if (f.texture) SDL_DestroyTexture(f.texture);
-    f.texture = f.surface ? SDL_CreateTextureFromSurface(sprite->renderer, f.surface) : nullptr;
+    if (!f.surface) {
+      if (f.texture) SDL_DestroyTexture(f.texture);
+      f.texture = nullptr;
+    } else if (!(is_editable_texture(f) && upload_rect(f, dirty_rect(f)))) {
+      remake_texture(sprite->renderer, f);
+    }
+    f.dirty = {};
   }
 }

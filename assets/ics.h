@@ -21,6 +21,10 @@ struct SpriteFrame {
   int32_t anchor_y = 0;
   SDL_Texture* texture = nullptr;
   SDL_Surface* surface = nullptr;  // decoded pixels, only when the loader asked to keep them
+  // The part of the kept surface edited since its texture was last made; empty when w is 0.
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } dirty;
 };
 
 // A decoded picture, owned by the sprite cache.

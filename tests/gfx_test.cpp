@@ -26,6 +26,7 @@ constexpr ResId KEPT24 = 0xFD000005;    // 8 x 4 at depth 24
 constexpr ResId KEPT32 = 0xFD000006;    // 8 x 4 at depth 32, half-transparent
 constexpr ResId KEPT8 = 0xFD000007;     // 8 x 4 at depth 8
 constexpr ResId FAR = 0xFD000008;       // anchor far outside any screen
+constexpr ResId GROUND = 0xFD000009;    // 8 x 4 at depth 24, pure red transparent
 constexpr ResId SOUND = 0x101;          // a sound effect
 constexpr ResId ABSENT = 0xFD0000FF;
 
@@ -67,6 +68,18 @@ std::vector<uint8_t> picture(std::vector<IcsFrame> frames, int depth = 32) {
     }
   }
   image.frames = std::move(frames);
+  return ics_write(image, ICS_ROWS_RLE);
+}
+
+// A small ground picture: red-keyed at depth 24, its top row already empty.
+std::vector<uint8_t> keyed_ground() {
+  IcsFrame f = frame(8, 4, 8);
+  for (int x = 0; x < 8; ++x) f.pixels[static_cast<size_t>(x)] = 0xFFFF0000u;
+  IcsImage image;
+  image.depth = 24;
+  image.has_key = 1;
+  image.key = 0xFF0000;
+  image.frames = {f};
   return ics_write(image, ICS_ROWS_RLE);
 }
 
@@ -134,6 +147,7 @@ class GfxTest : public ::testing::Test {
                      {name_of(KEPT32), picture({frame(8, 4, 5)}, 32)},
                      {name_of(KEPT8), picture({frame(8, 4, 6)}, 8)},
                      {name_of(FAR), picture({frame(4, 4, 7, 0x7FFFFFFF, -0x7FFFFFFF)})},
+                     {name_of(GROUND), keyed_ground()},
                      {name_of(SOUND), wav}});
     ASSERT_EQ(res_open(), 1);
   }
@@ -454,6 +468,42 @@ TEST_F(GfxTest, PaintRunEditsKeptPixelsAndRefreshShowsThem) {
     EXPECT_EQ(pixel(x, 0), rgb(x, 0, 4));
     EXPECT_EQ(pixel(x, 2), rgb(x, 2, 4));
   }
+}
+
+// Craters are cut with the key colour, crater after crater, each followed by one refresh: cut
+// pixels show what lies behind, and every earlier cut and paint stays in the picture.
+TEST_F(GfxTest, RefreshAfterEachEditKeepsEarlierEditsAndTheKey) {
+  scene_reset_assets();
+  ResLoaded kept = res_load_kept(GROUND);
+  ASSERT_EQ(kept.kind, RES_IMAGE);
+  constexpr uint32_t SKY = 0x203040;
+  auto draw_over_sky = [&] {
+    clear(SKY);
+    gfx_draw(0, 0, GROUND);
+    grab();
+  };
+  draw_over_sky();
+  EXPECT_EQ(pixel(3, 0), SKY);
+  EXPECT_EQ(pixel(3, 2), rgb(3, 2, 8));
+
+  gfx_paint_run(1, 2, 3, kept.sprite, 0xFF0000);  // a crater in row 2, columns 1-3
+  gfx_refresh_textures(kept.sprite);
+  gfx_paint_run(5, 3, 2, kept.sprite, 0x0A0B0C);  // a painted run in row 3, columns 5-6
+  gfx_refresh_textures(kept.sprite);
+  gfx_refresh_textures(kept.sprite);  // nothing edited since: nothing changes
+  draw_over_sky();
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(pixel(x, 0), SKY) << x;
+    EXPECT_EQ(pixel(x, 1), rgb(x, 1, 8)) << x;
+    EXPECT_EQ(pixel(x, 2), (x >= 1 && x <= 3) ? SKY : rgb(x, 2, 8)) << x;
+    EXPECT_EQ(pixel(x, 3), (x == 5 || x == 6) ? 0x0A0B0Cu : rgb(x, 3, 8)) << x;
+  }
+  // A cut column back to solid ground.
+  gfx_paint_run(2, 2, 1, kept.sprite, 0x00FF00);
+  gfx_refresh_textures(kept.sprite);
+  draw_over_sky();
+  EXPECT_EQ(pixel(2, 2), 0x00FF00u);
+  EXPECT_EQ(pixel(1, 2), SKY);
 }
 
 TEST_F(GfxTest, PaintRunKeepsTheAlphaByteOfDeepPixels) {
