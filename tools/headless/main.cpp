@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +44,8 @@ struct Options {
   std::string prefs;
   bool realtime = false;
   bool bench = false;
+  int trace_every = 1;  // 1: every frame; N: a sampled trace (see sampled_out)
+  int rss_every = 0;    // 0: no resident-memory lines
 };
 
 struct Runner {
@@ -60,6 +63,7 @@ struct Runner {
   std::chrono::steady_clock::time_point run_start;
   double startup_ms = 0;  // from entering main to the first finished frame
   bool frame_started = false;
+  int traced_scene = -1;  // the scene of the last presented frame, for the sampled trace
 };
 
 Runner runner;
@@ -155,6 +159,38 @@ const uint8_t* scripted_key_state(int* count) {
 }
 
 // ---- Frame observer: shots, trace, timing, and the end of the run.
+
+// A sampled trace (--trace-every N) keeps frame 0 and every Nth frame, the first frame of each
+// scene, every frame in which something happened (a sound, a launch, an explosion) and the
+// last frame, so a run of hours keeps its scene sequence, its shots and its end state in a
+// trace of a few megabytes.
+bool sampled_out(int frame) {
+  const int scene = static_cast<int>(sys_scene());
+  const bool scene_changed = scene != runner.traced_scene;
+  runner.traced_scene = scene;
+  if (runner.opt.trace_every <= 1) return false;
+  return frame % runner.opt.trace_every != 0 && !scene_changed && !trace_frame_has_events() &&
+         frame < runner.opt.frames - 1;
+}
+
+// Resident memory now, in kilobytes, from /proc/self/statm (its second field is resident pages).
+long resident_kb() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return -1;
+  long size = 0, resident = -1;
+  if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
+  std::fclose(f);
+  return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// --rss-every N: one line "rss: frame=F kb=K" at frame 0, every Nth frame and the last frame.
+void report_rss(int frame) {
+  const int every = runner.opt.rss_every;
+  if (every <= 0 || (frame % every != 0 && frame != runner.opt.frames - 1)) return;
+  std::printf("rss: frame=%d kb=%ld\n", frame, resident_kb());
+  std::fflush(stdout);
+}
+
 void save_shot(const std::string& file) {
   const WindowContext* w = sys_window();
   if (!w) return;
@@ -168,22 +204,24 @@ void save_shot(const std::string& file) {
 
 void frame_finished(int presented) {
   const auto now = std::chrono::steady_clock::now();
-  if (runner.frame_started) {
+  // Only --bench keeps the per-frame times: a long run would otherwise grow by 8 bytes a frame.
+  if (runner.frame_started && runner.opt.bench) {
     runner.frame_us.push_back(std::chrono::duration<double, std::micro>(now - runner.frame_start).count());
-  } else {
+  } else if (!runner.frame_started) {
     runner.startup_ms = std::chrono::duration<double, std::milli>(now - runner.run_start).count();
   }
   const int frame = frame_counter();
   if (presented) {
     for (const Shot& s : runner.opt.shots)
       if (s.frame == frame) save_shot(s.file);
-    if (runner.trace) {
+    if (runner.trace && !sampled_out(frame)) {
       const std::string line = trace_frame_line();
       std::fputs(line.c_str(), runner.trace);
       std::fputc('\n', runner.trace);
     }
     trace_frame_done();
   }
+  report_rss(frame);
   if (frame >= runner.opt.frames - 1) push_quit();
   runner.frame_start = std::chrono::steady_clock::now();
   runner.frame_started = true;
@@ -250,7 +288,8 @@ int usage(const char* why) {
   std::fprintf(stderr, "tollvane-headless: %s\n", why);
   std::fprintf(stderr,
                "usage: tollvane-headless [--frames N] [--script FILE] [--trace FILE] "
-               "[--shot N:FILE.png]... [--archive PATH|none] [--prefs DIR] [--realtime] [--bench]\n");
+               "[--shot N:FILE.png]... [--archive PATH|none] [--prefs DIR] [--realtime] [--bench]\n"
+               "       [--trace-every N] [--rss-every N]\n");
   return 2;
 }
 
@@ -292,6 +331,12 @@ int parse_options(int argc, char** argv, Options& o) {
       o.no_archive = o.archive == "none";
     } else if (a == "--prefs") {
       o.prefs = argv[++i];
+    } else if (a == "--trace-every") {
+      if (!parse_count(argv[++i], o.trace_every) || o.trace_every < 1)
+        return usage("--trace-every takes a count of at least 1");
+    } else if (a == "--rss-every") {
+      if (!parse_count(argv[++i], o.rss_every) || o.rss_every < 1)
+        return usage("--rss-every takes a count of at least 1");
     } else {
       return usage(("unknown option: " + a).c_str());
     }

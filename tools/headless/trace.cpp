@@ -161,6 +161,14 @@ std::string trace_frame_line() {
   return j.text();
 }
 
+int trace_frame_has_events() {
+  int sfx = 0, launches = 0, explosions = 0;
+  snd_sfx_log(&sfx);
+  shell_launch_log(&launches);
+  explosion_log(&explosions);
+  return sfx > 0 || launches > 0 || explosions > 0 ? 1 : 0;
+}
+
 void trace_frame_done() {
   snd_sfx_log_clear();
   shell_log_clear();
