@@ -9,6 +9,7 @@
 #include "assets/res.h"
 #include "audio/snd.h"
 #include "cabinet/eeprom.h"
+#include "core/heap.h"
 #include "core/win.h"
 #include "input/inp.h"
 #include "input/touch.h"
@@ -20,8 +21,8 @@ constexpr int LOGICAL_H = 240;
 constexpr int FRAMES_PER_SECOND = 60;
 
 constexpr std::array<const char*, SCENE_COUNT> SCENE_NAMES = {
-    "logo",   "title",    "demo",     "start",    "howto",  "select",   "shop",       "mapselect",
-    "join",   "battle",   "continue", "gameover", "ending", "operator", "outofmemory",
+    "logo", "title",  "demo",     "start",    "howto",  "select",   "shop",        "mapselect",
+    "join", "battle", "continue", "gameover", "ending", "operator", "outofmemory",
 };
 
 // What start-up creates and the exit handler releases.
@@ -51,6 +52,7 @@ int on_window_event(SDL_Event* event, void*) {
 }  // namespace
 
 int sys_startup(const char* title) {
+  heap_reserve_start();
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) return 0;
   sys.sdl_up = true;
   sys.base_path = SDL_GetBasePath();
@@ -80,6 +82,7 @@ int sys_poll_input() {
 int sys_present() {
   if (!sys.window) return 1;
   if (!win_pump_and_present(sys.window)) std::exit(0);
+  heap_reserve_step();
   ++sys.frame_counter;
   return 1;
 }
@@ -100,15 +103,26 @@ void sys_shutdown() {
   SDL_free(sys.base_path);
   sys.base_path = nullptr;
   SDL_Quit();
+  heap_reserve_release();
   sys.sdl_up = false;
 }
 
-int frame_counter() { return sys.frame_counter; }
-WindowContext* sys_window() { return sys.window; }
-const char* sys_base_path() { return sys.base_path; }
+int frame_counter() {
+  return sys.frame_counter;
+}
+WindowContext* sys_window() {
+  return sys.window;
+}
+const char* sys_base_path() {
+  return sys.base_path;
+}
 
-void sys_set_scene(SceneTag scene) { sys.scene = scene; }
-SceneTag sys_scene() { return sys.scene; }
+void sys_set_scene(SceneTag scene) {
+  sys.scene = scene;
+}
+SceneTag sys_scene() {
+  return sys.scene;
+}
 const char* sys_scene_name(SceneTag scene) {
   return scene >= 0 && scene < SCENE_COUNT ? SCENE_NAMES[scene] : "";
 }
