@@ -1,13 +1,16 @@
 // tollvane-assetpack: draws every picture and composes every sound and track of the game, then
-// writes them as Resource.zip (--out FILE) and/or as PNG contact sheets for review (--sheets DIR).
+// writes them as Resource.zip (--out FILE) and/or as PNG contact sheets for review (--sheets DIR);
+// --icon FILE.png SIZE draws the desktop icon alone.
 // The archive is the same byte for byte on every run: entries in id order, one fixed time stamp,
 // deflate throughout.
 #include <zip.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "tools/assetpack/icon.h"
 #include "tools/assetpack/pack.h"
 #include "tools/assetpack/sheets.h"
 
@@ -25,10 +28,14 @@ constexpr zip_uint16_t DOS_DATE = (20 << 9) | (1 << 5) | 1;
 struct Options {
   std::string out;
   std::string sheets;
+  std::string icon;
+  int icon_size = 0;
 };
 
 int usage() {
-  std::fprintf(stderr, "usage: tollvane-assetpack [--out Resource.zip] [--sheets DIR]\n");
+  std::fprintf(stderr,
+               "usage: tollvane-assetpack [--out Resource.zip] [--sheets DIR] "
+               "[--icon FILE.png SIZE]\n");
   return 2;
 }
 
@@ -37,13 +44,17 @@ int parse(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     if ((a == "--out" || a == "--sheets") && i + 1 < argc) {
       (a == "--out" ? o.out : o.sheets) = argv[++i];
+    } else if (a == "--icon" && i + 2 < argc) {
+      o.icon = argv[++i];
+      o.icon_size = std::atoi(argv[++i]);
+      if (o.icon_size < ICON_MIN_SIZE || o.icon_size > ICON_MAX_SIZE) return 0;
     } else if (a[0] != '-' && o.out.empty()) {
       o.out = a;  // a bare path is the archive
     } else {
       return 0;
     }
   }
-  return !o.out.empty() || !o.sheets.empty();
+  return !o.out.empty() || !o.sheets.empty() || !o.icon.empty();
 }
 
 int add_entry(zip_t* z, uint32_t id, const std::vector<uint8_t>& bytes) {
@@ -87,6 +98,13 @@ int write_zip(const Pack& pack, const std::string& path) {
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) return usage();
+  if (!o.icon.empty()) {
+    if (!icon_write_png(o.icon, o.icon_size)) {
+      std::fprintf(stderr, "tollvane-assetpack: cannot write %s\n", o.icon.c_str());
+      return 1;
+    }
+    if (o.out.empty() && o.sheets.empty()) return 0;
+  }
   Pack pack;
   pack_add_pictures(pack);
   if (pack_add_sounds != nullptr) pack_add_sounds(pack);
