@@ -19,6 +19,8 @@ namespace {
 struct EepromState {
   std::array<uint8_t, EEPROM_SIZE> image{};
   std::string path;  // empty when there is no preference folder
+  int batch_depth = 0;
+  int batch_dirty = 0;  // a write happened inside the open batch
 };
 
 EepromState store;
@@ -65,6 +67,15 @@ int write_temp(const std::string& temp) {
   return ok;
 }
 
+// Saves now, or at the end of the open batch.
+void written() {
+  if (store.batch_depth > 0) {
+    store.batch_dirty = 1;
+    return;
+  }
+  eeprom_save();
+}
+
 }  // namespace
 
 int eeprom_open(const char* app_name) {
@@ -97,7 +108,7 @@ int eeprom_read_u8(int offset) {
 void eeprom_write_u8(int offset, int value) {
   if (!in_image(offset, 1)) return;
   store.image[offset] = static_cast<uint8_t>(value);
-  eeprom_save();
+  written();
 }
 
 int32_t eeprom_read_u32(int offset) {
@@ -111,9 +122,20 @@ void eeprom_write_u32(int offset, int32_t value) {
   if (!in_image(offset, 4)) return;
   const auto v = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) store.image[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-  eeprom_save();
+  written();
 }
 
 const char* eeprom_path() {
   return store.path.c_str();
+}
+
+void eeprom_begin_batch() {
+  ++store.batch_depth;
+}
+
+void eeprom_end_batch() {
+  if (store.batch_depth <= 0) return;
+  if (--store.batch_depth > 0 || !store.batch_dirty) return;
+  store.batch_dirty = 0;
+  eeprom_save();
 }

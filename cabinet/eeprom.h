@@ -56,3 +56,8 @@ int32_t eeprom_read_u32(int offset);
 void eeprom_write_u32(int offset, int32_t value);
 // The file's full path, or "" when there is no preference folder.
 const char* eeprom_path();
+// Several writes that belong together (factory settings, a saved setup screen, a counter reset):
+// between begin and end the writes only change the image, and end saves it once, so the file
+// goes from the old values to all the new ones in one step. Batches nest; the outermost end saves.
+void eeprom_begin_batch();
+void eeprom_end_batch();

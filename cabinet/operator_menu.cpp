@@ -170,11 +170,13 @@ int setup_handler(int id) {
 
 // Writes the screen's settings into the store, then the credits-per-coin mark.
 void save_main_setup() {
+  eeprom_begin_batch();
   for (int offset = EE_GAME_LEVEL; offset <= EE_LANGUAGE; ++offset) {
     eeprom_write_u8(offset, menu_get_value(offset, MENU_BY_ID));
   }
   eeprom_write_u8(EE_CREDITS_PER_COIN_MARK,
                   menu_get_value(EE_COINS_PER_CREDIT, MENU_BY_ID) > 0 ? 1 : 2);
+  eeprom_end_batch();
 }
 
 int main_setup_handler(int id) {
@@ -207,7 +209,9 @@ int test_handler(int id) {
 
 int data_handler(int id) {
   if (id == OP_RESET_DATA) {
+    eeprom_begin_batch();
     for (const CounterLine& line : COUNTER_LINES) eeprom_write_u32(line.offset, 0);
+    eeprom_end_batch();
   } else if (id == OP_EXIT) {
     operator_menu_open(OPERATOR_SETUP_MENU);
   }

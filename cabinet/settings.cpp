@@ -64,14 +64,19 @@ int settings_verify_signature() {
 }
 
 void settings_write_defaults() {
+  eeprom_begin_batch();
   for (const SettingDefault& d : SETTINGS_DEFAULTS) eeprom_write_u8(d.offset, d.value);
+  eeprom_end_batch();
 }
 
 void settings_load() {
+  // A new or foreign store becomes a factory-fresh one in a single save.
+  eeprom_begin_batch();
   if (!settings_verify_signature()) {
     zero_counters();
     settings_write_defaults();
   }
+  eeprom_end_batch();
   hand_over();
 }
 

@@ -156,6 +156,33 @@ TEST_F(EepromTest, EveryByteWriteReachesTheFileAtOnce) {
   EXPECT_EQ(eeprom_read_u8(EE_LANGUAGE), 0xFF);
 }
 
+// Writes that belong together reach the file together, once the outermost batch ends.
+TEST_F(EepromTest, BatchedWritesReachTheFileTogetherAtTheOutermostEnd) {
+  eeprom_open("Tollvane Arcade");
+  eeprom_write_u8(EE_FREE_PLAY, 1);
+  eeprom_begin_batch();
+  eeprom_write_u8(EE_FREE_PLAY, 0);
+  eeprom_begin_batch();
+  eeprom_write_u32(EE_COIN_COUNTER, 77);
+  eeprom_end_batch();
+  EXPECT_EQ(read_bytes(file())[EE_FREE_PLAY], 1);  // still the value before the batch
+  EXPECT_EQ(eeprom_read_u8(EE_FREE_PLAY), 0);      // while the image has the new one
+  eeprom_end_batch();
+  std::vector<uint8_t> saved = read_bytes(file());
+  EXPECT_EQ(saved[EE_FREE_PLAY], 0);
+  EXPECT_EQ(saved[EE_COIN_COUNTER], 77);
+  eeprom_end_batch();                // an end without a begin changes nothing
+  eeprom_write_u8(EE_FREE_PLAY, 2);  // and writes go straight through again
+  EXPECT_EQ(read_bytes(file())[EE_FREE_PLAY], 2);
+}
+
+TEST_F(EepromTest, AnEmptyBatchWritesNothing) {
+  eeprom_open("Tollvane Arcade");
+  eeprom_begin_batch();
+  eeprom_end_batch();
+  EXPECT_FALSE(fs::exists(file()));
+}
+
 TEST_F(EepromTest, ReservedBytesSurviveEverySave) {
   std::vector<uint8_t> bytes(512);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(255 - i % 251);
