@@ -195,6 +195,10 @@ int win_pump_and_present(WindowContext* ctx) {
     }
     if (!quit_pushed) break;
   }
+  // SDL batches drawing until the present. Flushing it here runs the frame's drawing, and a new
+  // scene's one-time renderer work (first use of its textures, shader set-up), before the clock
+  // is read: a scene-entry resync then covers that work instead of the frame after it being late.
+  if (ctx->renderer) SDL_RenderFlush(ctx->renderer);
   if (ctx->resync) restart_pacing(ctx);
   if (!pace) return result;
 
