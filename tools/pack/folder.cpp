@@ -113,9 +113,9 @@ int ordered_frames(const Scan& s, uint32_t id, const IdFiles& f, std::vector<std
   for (const auto& [frame, path] : f.frames) {
     if (frame != expected) {
       std::string missing = (fs::path(s.dir) / names_file(id, expected, ART_PNG)).string();
-      s.error(missing, "missing: frames of " + names_entry(id) +
-                           " are numbered from 0 without gaps, and " +
-                           fs::path(path).filename().string() + " is there");
+      s.error(missing, "missing (frame " + std::to_string(expected) + " of " + names_entry(id) +
+                           "; frames are numbered from 0 without gaps, and " +
+                           fs::path(path).filename().string() + " is there)");
       return 0;
     }
     out.push_back(path);

@@ -117,7 +117,7 @@ int check_combination(const PictureNotes& n, std::string& error) {
   if (n.keyed && n.depth_line != 0 && n.depth != 24) {
     return fail(error, n.key_line, "a keyed picture is 24-bit, but depth says 32");
   }
-  if (n.depth != 24) return 1;
+  if (n.depth != 24 && !n.keyed) return 1;
   if (n.anchor_line != 0) return fail(error, n.anchor_line, "anchor applies to 32-bit pictures");
   if (n.ms_line != 0) return fail(error, n.ms_line, "ms applies to 32-bit pictures");
   return 1;
@@ -139,8 +139,8 @@ int notes_parse(const std::string& text, PictureNotes& out, std::string& error) 
     Line l{number, split_words(content)};
     if (!l.words.empty() && !read_line(l, n, error)) return 0;
   }
-  if (n.keyed) n.depth = 24;
   if (!check_combination(n, error)) return 0;
+  if (n.keyed) n.depth = 24;
   out = n;
   return 1;
 }

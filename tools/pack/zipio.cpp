@@ -60,18 +60,20 @@ int read_entry(zip_t* z, zip_uint64_t index, std::vector<uint8_t>& out, std::str
     why = zip_strerror(z);
     return 0;
   }
-  out.assign(static_cast<size_t>(st.size) + 1, 0);
-  // One byte more than the entry claims: reading it shows an entry longer than its size.
+  out.assign(static_cast<size_t>(st.size), 0);
   zip_int64_t got = zip_fread(f.get(), out.data(), out.size());
-  if (got < 0) {
+  // One more read past the end: only there does libzip compare the checksum, and a byte read
+  // there shows an entry longer than it declares.
+  uint8_t extra = 0;
+  zip_int64_t more = got < 0 ? 0 : zip_fread(f.get(), &extra, 1);
+  if (got < 0 || more < 0) {
     why = zip_file_strerror(f.get());
     return 0;
   }
-  if (static_cast<zip_uint64_t>(got) != st.size) {
-    why = "holds " + std::to_string(got) + " bytes where it declares " + std::to_string(st.size);
+  if (static_cast<zip_uint64_t>(got) != st.size || more != 0) {
+    why = "holds other than the " + std::to_string(st.size) + " bytes it declares";
     return 0;
   }
-  out.pop_back();
   return 1;
 }
 
