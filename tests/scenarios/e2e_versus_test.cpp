@@ -95,11 +95,12 @@ TEST(VersusJourney, AChallengerInterruptsTheCpuBattleAndTheWinnerGoesOn) {
   EXPECT_EQ(slot_of(versus, 1)["active"].as_int(), 1);
   EXPECT_EQ(slot_of(versus, 2)["active"].as_int(), 0);
   EXPECT_EQ(tank_of(versus, 1)["hp"].as_int(), tank_of(versus, 1)["hp_max"].as_int());
-  for (int f = battles[1]; f < first_of(r, "shop", battles[1]); ++f)
+  const int versus_over = first_of(r, "shop", battles[1]);
+  for (int f = battles[1]; f < versus_over; ++f)
     ASSERT_NE(at(r, f)["battle"]["current_slot"].as_int(), 2) << f;
 
   // Player 2 falls to his own shells; player 1 wins the round and with it the match.
-  const Json& last = at(r, first_of(r, "shop", battles[1]) - 1);
+  const Json& last = at(r, versus_over - 1);
   ASSERT_TRUE(in_battle(last));
   EXPECT_EQ(slot_of(last, 1)["state"].as_int(), PS_DEFEATED);
   EXPECT_EQ(tank_of(last, 1)["hp"].as_int(), 0);
