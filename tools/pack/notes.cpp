@@ -21,7 +21,7 @@ std::vector<std::string> split_words(const std::string& line) {
   return words;
 }
 
-std::string lower(std::string s) {
+std::string lowered(std::string s) {
   for (char& c : s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -52,7 +52,7 @@ int read_depth(const Line& l, PictureNotes& n, std::string& error) {
 }
 
 int read_key(const Line& l, PictureNotes& n, std::string& error) {
-  if (l.words.size() != 2 || lower(l.words[1]) != "ff0000") {
+  if (l.words.size() != 2 || lowered(l.words[1]) != "ff0000") {
     return fail(error, l.number, "key must be FF0000 (pure red, the ground pictures' key)");
   }
   n.keyed = 1;
@@ -88,7 +88,7 @@ int read_ms(const Line& l, PictureNotes& n, std::string& error) {
 }
 
 int read_line(const Line& l, PictureNotes& n, std::string& error) {
-  std::string word = lower(l.words[0]);
+  std::string word = lowered(l.words[0]);
   struct Setting {
     const char* name;
     int PictureNotes::*line;
