@@ -837,6 +837,7 @@ TEST(Unpack, EntryNamesThatAreNoIdsNeverReachTheFileSystem) {
     skipped++;
   }
   EXPECT_EQ(skipped, 4) << r.out;
+  EXPECT_TRUE(line_has(r.out, "('../escaped')", "not named by an id")) << r.out;
 }
 
 struct BadArchive {

@@ -238,7 +238,8 @@ void build_data(const Scan& s, uint32_t id, const IdFiles& f, Pack& pack) {
   }
   std::vector<uint8_t> bytes;
   if (!read_bytes(f.data, bytes)) {
-    s.error(f.data, "cannot be read");
+    s.error(f.data,
+            "cannot be read (or is larger than " + std::to_string(ZIPIO_MAX_ENTRY >> 20) + " MB)");
     return;
   }
   std::string why;

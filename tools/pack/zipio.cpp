@@ -43,6 +43,17 @@ std::string zip_message(int code) {
   return text;
 }
 
+// An entry name fit for a message: printable characters only, cut to a sensible length.
+std::string printable(const std::string& name) {
+  constexpr size_t SHOWN = 40;
+  std::string out;
+  for (size_t i = 0; i < name.size() && i < SHOWN; i++) {
+    char c = name[i];
+    out += (c >= 0x20 && c < 0x7F && c != '\'') ? c : '?';
+  }
+  return name.size() > SHOWN ? out + "..." : out;
+}
+
 // Reads one entry whole; 0 when it is too big, damaged or shorter or longer than it says.
 int read_entry(zip_t* z, zip_uint64_t index, std::vector<uint8_t>& out, std::string& why) {
   zip_stat_t st;
@@ -125,8 +136,8 @@ int zipio_read(const std::string& path, ZipEntries& out, std::vector<std::string
     std::string name = raw ? raw : "";
     uint32_t id = 0;
     if (!names_entry_id(name, id)) {
-      skipped.push_back(path + ": entry " + std::to_string(i) +
-                        " is not named by an id (eight hex digits); the game never reads it");
+      skipped.push_back(path + ": entry " + std::to_string(i) + " ('" + printable(name) +
+                        "') is not named by an id (eight hex digits); the game never reads it");
       continue;
     }
     if (entries.count(id)) {
