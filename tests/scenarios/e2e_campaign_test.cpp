@@ -20,19 +20,28 @@ constexpr int STAGE_TWO_BATTLE = 5283;
 
 // Stage 2 (map 2): the player now stands on the right at x 1043 and shoots left at the CPU at
 // x 247, so his barrel is lowered from straight up to 45 degrees toward it.
-// Eight turns: the CPU's repair kit and shield cost it two of them.
+// Eight turns: the CPU's repair kit and shield cost it two of them. In the last one the player
+// takes the double shot from the battle menu first.
 const std::vector<AimedShot> STAGE_TWO_SHOTS = {
     {5405, -45, 88}, {6468, 0, 83},  {6778, 0, 81},   {7447, 25, 88},
-    {7898, -25, 75}, {8533, 25, 77}, {9078, -25, 72}, {9682, 15, 78},
+    {7898, -25, 75}, {8533, 25, 77}, {9078, -25, 72},
 };
-constexpr int STAGE_THREE_SHOP = 10252;
+constexpr int LAST_TURN = 9682;
+const std::string LAST_TURN_SCRIPT =
+    "# the last turn of stage 2: BUTTON2 opens the battle menu on its second entry, two RIGHTs\n"
+    "# reach the second item place (the double shot), BUTTON1 takes it and the menu closes;\n"
+    "# then UP for 15 degrees and FIRE held for 78 frames\n"
+    "9685 tap S\n9688 tap Right\n9691 tap Right\n9694 tap A\n"
+    "9698 down Up\n9713 up Up\n9715 down A\n9793 up A\n";
+constexpr int DOUBLE_SHOT_TAKEN = 9695;
+constexpr int STAGE_THREE_SHOP = 10265;
 
 const std::string SCRIPT =
     stage_one_script() +
     "# the stage-2 shop: DOWN, RIGHT to the shield (cell 4); BUTTON1 buys it, which fills the\n"
     "# fourth place and moves the cursor onto the exit; BUTTON1 leaves\n"
     "5270 tap Down\n5274 tap Right\n5278 tap A\n5282 tap A\n" +
-    aimed_shots(STAGE_TWO_SHOTS) +
+    aimed_shots(STAGE_TWO_SHOTS) + LAST_TURN_SCRIPT +
     "# pictures along the way\n"
     "1000 shot stage1.png\n5250 shot shop2.png\n6000 shot stage2.png\n";
 
@@ -66,13 +75,39 @@ TEST(CampaignJourney, TheScriptedShotsMeetThePlayersTurns) {
   std::vector<int> expected;
   for (const AimedShot& s : STAGE_ONE_SHOTS) expected.push_back(s.turn);
   for (const AimedShot& s : STAGE_TWO_SHOTS) expected.push_back(s.turn);
+  expected.push_back(LAST_TURN);
   EXPECT_EQ(player_turns(r), expected) << "the scripted shots no longer meet the player's turns";
-  // Every shot of the player is his own: the launches of slot 0 follow his releases.
-  int launches = 0;
+  // One shell for each release, and the double shot's second in the last turn.
+  std::vector<const Json*> launches;
   for (const Json& f : r.frames)
     if (in_battle(f))
-      for (const Json& l : f["battle"]["launches"].items) launches += l["slot"].as_int() == 0;
-  EXPECT_EQ(launches, static_cast<int>(expected.size()));
+      for (const Json& l : f["battle"]["launches"].items)
+        if (l["slot"].as_int() == 0) launches.push_back(&l);
+  ASSERT_EQ(launches.size(), expected.size() + 1);
+  const Json& once = *launches[launches.size() - 2];
+  const Json& again = *launches.back();
+  EXPECT_EQ(once["vx"].number, again["vx"].number);
+  EXPECT_EQ(once["vy"].number, again["vy"].number);
+  EXPECT_EQ(once["x"].number, again["x"].number);
+}
+
+TEST(CampaignJourney, TheDoubleShotIsTakenFromTheBattleMenu) {
+  const RunResult& r = journey();
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(items_of(at(r, DOUBLE_SHOT_TAKEN - 1), 0),
+            (std::vector<int>{HEAVY_SHOT, DOUBLE_SHOT, 8, SHIELD}));
+  EXPECT_EQ(items_of(at(r, DOUBLE_SHOT_TAKEN), 0), (std::vector<int>{HEAVY_SHOT, -1, 8, SHIELD}));
+  EXPECT_EQ(slot_of(at(r, LAST_TURN + 5), 0)["state"].as_int(), 2) << "the battle menu";
+  EXPECT_EQ(slot_of(at(r, DOUBLE_SHOT_TAKEN), 0)["state"].as_int(), 1) << "aiming again";
+  // Two shells in that turn, each with its explosion.
+  int launched = 0, exploded = 0;
+  for (int f = LAST_TURN; f < STAGE_THREE_SHOP; ++f) {
+    const Json& b = at(r, f)["battle"];
+    for (const Json& l : b["launches"].items) launched += l["slot"].as_int() == 0;
+    exploded += static_cast<int>(b["explosions"].items.size());
+  }
+  EXPECT_EQ(launched, 2);
+  EXPECT_EQ(exploded, 2);
 }
 
 TEST(CampaignJourney, TwoStagesWonWithShoppingBetween) {
