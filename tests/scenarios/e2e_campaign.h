@@ -1,9 +1,9 @@
 // The one-player campaign the end-to-end journeys play: a coin, START, tank 0, a heavy shot and
 // a double shot from the shop, then stage 1 won against the CPU by aimed shots. Every shot below
-// was aimed by trying angles and charge times against the runner; the game is deterministic
-// from power-up, so the same presses always give the same battle. If the game's rules change
-// the turns move and the journeys say so first (the turn frames are checked before anything
-// else).
+// was aimed by trying angles and charge times against the runner (tests/scenarios/e2e_aim.py);
+// the game is deterministic from power-up, so the same presses always give the same battle. If
+// a change to the game moves the turns, the journeys say so first (the turn frames are checked
+// before anything else), and e2e_aim.py finds the new shots.
 #pragma once
 
 #include <string>
