@@ -6,9 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cabinet/eeprom.h"
@@ -115,15 +113,6 @@ inline int32_t counter(const std::vector<uint8_t>& e, int offset) {
   if (e.size() < static_cast<size_t>(offset) + 4) return -1;
   return static_cast<int32_t>(e[offset] | e[offset + 1] << 8 | e[offset + 2] << 16 |
                               static_cast<uint32_t>(e[offset + 3]) << 24);
-}
-
-// A valid store with the factory settings, changed where the journey says.
-inline std::vector<uint8_t> store_with(std::initializer_list<std::pair<int, uint8_t>> changes) {
-  std::vector<uint8_t> e(EEPROM_SIZE, 0);
-  std::memcpy(e.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE);
-  for (const SettingDefault& d : SETTINGS_DEFAULTS) e[d.offset] = d.value;
-  for (auto [offset, value] : changes) e[offset] = value;
-  return e;
 }
 
 inline Picture shot(const RunResult& r, const std::string& name) {
