@@ -38,7 +38,7 @@ constexpr bool SANITIZED = false;
 // ---- The cycle ------------------------------------------------------------------------------
 
 // Two minutes of play. Most games are back in the attract cycle 4000 to 5700 frames into their
-// cycle (the latest of an hour's 30 cycles at 6288); the players keep firing until QUIET frames
+// cycle; the latest over two hours was at 6502. The players keep firing until QUIET frames
 // before the end, so the next cycle begins in the attract cycle.
 constexpr int CYCLE = 7200;
 constexpr int QUIET = 500;
@@ -210,6 +210,8 @@ struct CycleSeen {
   std::vector<int> solo_items;  // and his items
   bool solo_launch[3] = {};     // shots by slot in the one-player battle
   bool versus_launch[2] = {};   // shots by both humans in the versus battle
+  bool versus = false;          // the versus battle was seen
+  std::string after_versus;     // the first scene after it: "shop" for a survivor, else "continue"
   int stage_battles = 0;        // battle frames against the CPU after the versus match
   int stage = 0, map = 0;       // of the first of them
   bool stage_launch = false;    // a human fired in it
@@ -253,6 +255,7 @@ void read_battle(const Json& f, CycleSeen& c) {
   const bool cpu = slots[2]["active"].as_int();
   c.explosions += static_cast<int>(b["explosions"].items.size());
   if (p1 && p2 && !cpu) {
+    c.versus = true;
     for (const Json& l : b["launches"].items)
       if (l["slot"].as_int() < 2) c.versus_launch[l["slot"].as_int()] = true;
   } else if (cpu && !c.join_screen) {
@@ -285,6 +288,7 @@ void read_trace_line(const Json& f, SoakRun& r) {
   if (is_attract(scene) && c.gameover_frame >= 0 && c.attract_after_gameover < 0)
     c.attract_after_gameover = frame;
   if (scene == "battle" && f.has("battle")) read_battle(f, c);
+  if (c.versus && c.after_versus.empty() && scene != "battle") c.after_versus = scene;
   r.coin_sounds += has_sound(f, SOUND_COIN);
   r.join_sounds += has_sound(f, SOUND_JOIN);
   r.last_frame = frame;
@@ -387,10 +391,13 @@ std::string cycle_faults(const CycleSeen& c, int k) {
   // Player 2 interrupts it; the versus battle has shots from both.
   need(c.join_screen && c.mapselect, "join-and-map-selection");
   need(c.versus_launch[0] && c.versus_launch[1], "versus-shots");
-  // The survivor fights the CPU on the cycle's stage map, and loses.
-  need(c.stage_battles > 0 && c.stage == stage_of_cycle(k) && c.map == stage_of_cycle(k),
-       "stage-battle");
-  need(c.stage_launch, "stage-shots");
+  // The survivor fights the CPU on the cycle's stage map, and loses. When the versus round
+  // destroyed both tanks nobody is left and the continue count follows at once.
+  if (c.after_versus != "continue") {
+    need(c.stage_battles > 0 && c.stage == stage_of_cycle(k) && c.map == stage_of_cycle(k),
+         "stage-battle");
+    need(c.stage_launch, "stage-shots");
+  }
   need(c.explosions > 0, "explosions");
   need(c.continue_frame > 0 && c.gameover_frame > c.continue_frame, "continue-and-game-over");
   // The attract cycle is back before the next cycle's operator visit.
