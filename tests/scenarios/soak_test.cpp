@@ -145,7 +145,9 @@ void plays_on(Script& s, int from, int to) {
 }
 
 // Player 2 joins in the battle with a credit from player 1's coin slot, and both play on until
-// the game is over.
+// the game is over. A scripted player cannot beat the CPU, so the runner's stage command moves
+// the game on: the versus match's survivor fights on the cycle's stage, and over eleven cycles
+// every stage map is loaded.
 void second_player_and_the_rest(Script& s, int k) {
   s.comment("player 2 joins the battle");
   s.tap(SECOND_COIN, "5");
@@ -407,11 +409,12 @@ std::string cycle_faults(const CycleSeen& c, int k) {
   return faults;
 }
 
-// A scripted player cannot see the screen. Rarely (about one cycle in 25) two tanks sunk in
-// their own craters miss themselves at the lowest power until the round clock runs out and
-// sudden death sinks one, and that game runs into the next cycle; the cycle after that begins
-// in the attract cycle again. Up to one cycle in ten may be spoilt that way; a run shorter than
-// ten cycles (the default) must play every cycle whole.
+// A scripted player cannot see the screen. Now and then two tanks sunk in their own craters
+// miss themselves at the lowest power until the round clock runs out and sudden death sinks
+// one, and that game runs into the next cycle and spoils it; a cycle or two later the attract
+// cycle is back in step. With this cycle no cycle was spoilt in three simulated hours; longer
+// or differently timed cycles spoilt up to one in ten. Up to one in ten may be spoilt; a run
+// shorter than ten cycles (the default) must play every cycle whole.
 TEST_F(Soak, EveryCycleOpensTheMenusAndPlaysAWholeGame) {
   ASSERT_GE(complete_cycles(), 1);
   ASSERT_GE(run->cycles.size(), static_cast<size_t>(complete_cycles()));
