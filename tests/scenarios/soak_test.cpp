@@ -412,9 +412,9 @@ std::string cycle_faults(const CycleSeen& c, int k) {
 // A scripted player cannot see the screen. Now and then two tanks sunk in their own craters
 // miss themselves at the lowest power until the round clock runs out and sudden death sinks
 // one, and that game runs into the next cycle and spoils it; a cycle or two later the attract
-// cycle is back in step. With this cycle no cycle was spoilt in three simulated hours; longer
-// or differently timed cycles spoilt up to one in ten. Up to one in ten may be spoilt; a run
-// shorter than ten cycles (the default) must play every cycle whole.
+// cycle is back in step. With this cycle no cycle was spoilt in three simulated hours; a
+// 140-second one spoilt 5 of 51. Up to one in ten may be spoilt; a run shorter than ten cycles
+// (the default) must play every cycle whole.
 TEST_F(Soak, EveryCycleOpensTheMenusAndPlaysAWholeGame) {
   ASSERT_GE(complete_cycles(), 1);
   ASSERT_GE(run->cycles.size(), static_cast<size_t>(complete_cycles()));
