@@ -184,25 +184,12 @@ TEST(CampaignJourney, ASupplyCrateBringsAnItemNobodyBought) {
 TEST(CampaignJourney, ShotsAndBookkeeping) {
   const RunResult& r = journey();
   ASSERT_EQ(r.status, 0);
-  const struct {
-    const char* file;
-    int frame;
-    const char* scene;
-  } shots[] = {
-      {"stage1.png", 1000, "battle"}, {"shop2.png", 5250, "shop"}, {"stage2.png", 6000, "battle"}};
-  for (const auto& s : shots) {
-    SCOPED_TRACE(s.file);
-    ASSERT_EQ(scene_at(r, s.frame), s.scene);
-    expect_drawn(r, s.file);
-  }
+  expect_scene_shots(r, {{"stage1.png", 1000, "battle"},
+                         {"shop2.png", 5250, "shop"},
+                         {"stage2.png", 6000, "battle"}});
   EXPECT_NE(shot(r, "stage1.png").px, shot(r, "stage2.png").px);
   // One coin, one credit, one player, however many stages he plays.
-  const std::vector<uint8_t> e = stored(r);
-  ASSERT_EQ(e.size(), static_cast<size_t>(EEPROM_SIZE));
-  EXPECT_EQ(counter(e, EE_COIN_COUNTER), 1);
-  EXPECT_EQ(counter(e, EE_CREDITS_COUNTER), 1);
-  EXPECT_EQ(counter(e, EE_PLAY_COUNTER), 1);
-  EXPECT_EQ(counter(e, EE_SERVICE_CREDITS_COUNTER), 0);
+  expect_counters(r, 1, 1, 1);
 }
 
 }  // namespace

@@ -100,28 +100,14 @@ TEST(ContinueJourney, TheCountsTheCoinAndTheGameOverTime) {
 TEST(ContinueJourney, ClosingScenesOnShotsAndTheBookkeeping) {
   const RunResult& r = journey();
   ASSERT_EQ(r.status, 0);
-  const struct {
-    const char* file;
-    int frame;
-    const char* scene;
-  } shots[] = {{"continue.png", 2050, "continue"},
-               {"continue2.png", 4600, "continue"},
-               {"gameover.png", 5250, "gameover"},
-               {"logo.png", 5500, "logo"}};
-  for (const auto& s : shots) {
-    SCOPED_TRACE(s.file);
-    ASSERT_EQ(scene_at(r, s.frame), s.scene);
-    expect_drawn(r, s.file);
-  }
+  expect_scene_shots(r, {{"continue.png", 2050, "continue"},
+                         {"continue2.png", 4600, "continue"},
+                         {"gameover.png", 5250, "gameover"},
+                         {"logo.png", 5500, "logo"}});
   // The closing scenes draw their own pictures.
   EXPECT_NE(shot(r, "continue.png").px, shot(r, "gameover.png").px);
   // Two coins, two credits, and two joins: the first START and the continue.
-  const std::vector<uint8_t> e = stored(r);
-  ASSERT_EQ(e.size(), static_cast<size_t>(EEPROM_SIZE));
-  EXPECT_EQ(counter(e, EE_COIN_COUNTER), 2);
-  EXPECT_EQ(counter(e, EE_CREDITS_COUNTER), 2);
-  EXPECT_EQ(counter(e, EE_PLAY_COUNTER), 2);
-  EXPECT_EQ(counter(e, EE_SERVICE_CREDITS_COUNTER), 0);
+  expect_counters(r, 2, 2, 2);
 }
 
 }  // namespace

@@ -79,26 +79,13 @@ TEST(EndingJourney, TheLastStageWonRollsTheCreditsAndReturnsToTheAttractCycle) {
 TEST(EndingJourney, ShotsAndBookkeeping) {
   const RunResult& r = journey();
   ASSERT_EQ(r.status, 0);
-  const struct {
-    const char* file;
-    int frame;
-    const char* scene;
-  } shots[] = {{"won.png", 5000, "battle"},
-               {"ending.png", 5600, "ending"},
-               {"phase1.png", 7260, "ending"},
-               {"logo.png", 7350, "logo"}};
-  for (const auto& s : shots) {
-    SCOPED_TRACE(s.file);
-    ASSERT_EQ(scene_at(r, s.frame), s.scene);
-    expect_drawn(r, s.file);
-  }
+  expect_scene_shots(r, {{"won.png", 5000, "battle"},
+                         {"ending.png", 5600, "ending"},
+                         {"phase1.png", 7260, "ending"},
+                         {"logo.png", 7350, "logo"}});
   // The credits move on: the background changes between the two phases.
   EXPECT_NE(shot(r, "ending.png").px, shot(r, "phase1.png").px);
-  const std::vector<uint8_t> e = stored(r);
-  ASSERT_EQ(e.size(), static_cast<size_t>(EEPROM_SIZE));
-  EXPECT_EQ(counter(e, EE_COIN_COUNTER), 1);
-  EXPECT_EQ(counter(e, EE_CREDITS_COUNTER), 1);
-  EXPECT_EQ(counter(e, EE_PLAY_COUNTER), 1);
+  expect_counters(r, 1, 1, 1);
 }
 
 }  // namespace

@@ -142,6 +142,30 @@ inline void expect_drawn(const RunResult& r, const std::string& name) {
   EXPECT_GT(colours(p), 4) << name << " is a flat fill";
 }
 
+// A shot the journey asked for: the scene the trace names at its frame, and drawn.
+struct SceneShot {
+  const char* file;
+  int frame;
+  const char* scene;
+};
+inline void expect_scene_shots(const RunResult& r, const std::vector<SceneShot>& shots) {
+  for (const SceneShot& s : shots) {
+    SCOPED_TRACE(s.file);
+    ASSERT_EQ(scene_at(r, s.frame), s.scene);
+    expect_drawn(r, s.file);
+  }
+}
+
+// The bookkeeping counters the run left in EEPROM.bin.
+inline void expect_counters(const RunResult& r, int coins, int credits, int plays) {
+  const std::vector<uint8_t> e = stored(r);
+  ASSERT_EQ(e.size(), static_cast<size_t>(EEPROM_SIZE));
+  EXPECT_EQ(counter(e, EE_COIN_COUNTER), coins);
+  EXPECT_EQ(counter(e, EE_CREDITS_COUNTER), credits);
+  EXPECT_EQ(counter(e, EE_PLAY_COUNTER), plays);
+  EXPECT_EQ(counter(e, EE_SERVICE_CREDITS_COUNTER), 0);
+}
+
 inline void expect_nothing_missing(const RunResult& r) {
   EXPECT_NE(r.out.find("missing: 0\n"), std::string::npos) << r.out;
 }

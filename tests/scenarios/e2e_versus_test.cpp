@@ -121,25 +121,12 @@ TEST(VersusJourney, AChallengerInterruptsTheCpuBattleAndTheWinnerGoesOn) {
 TEST(VersusJourney, ShotsAndBookkeeping) {
   const RunResult& r = journey();
   ASSERT_EQ(r.status, 0);
-  const struct {
-    const char* file;
-    int frame;
-    const char* scene;
-  } shots[] = {{"challenger.png", 330, "join"},
-               {"mapselect.png", 520, "mapselect"},
-               {"versus.png", 1000, "battle"},
-               {"again.png", 3200, "battle"}};
-  for (const auto& s : shots) {
-    SCOPED_TRACE(s.file);
-    ASSERT_EQ(scene_at(r, s.frame), s.scene);
-    expect_drawn(r, s.file);
-  }
+  expect_scene_shots(r, {{"challenger.png", 330, "join"},
+                         {"mapselect.png", 520, "mapselect"},
+                         {"versus.png", 1000, "battle"},
+                         {"again.png", 3200, "battle"}});
   // Two coins, two credits, two players joined.
-  const std::vector<uint8_t> e = stored(r);
-  ASSERT_EQ(e.size(), static_cast<size_t>(EEPROM_SIZE));
-  EXPECT_EQ(counter(e, EE_COIN_COUNTER), 2);
-  EXPECT_EQ(counter(e, EE_CREDITS_COUNTER), 2);
-  EXPECT_EQ(counter(e, EE_PLAY_COUNTER), 2);
+  expect_counters(r, 2, 2, 2);
 }
 
 }  // namespace
