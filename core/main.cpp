@@ -5,7 +5,8 @@
 //   tollvane [--frames N] [--frame-log FILE] [--shot N:FILE.png]...
 //
 // --frames N        after N presented frames, quit exactly as closing the window does
-// --frame-log FILE  one line per finished frame: number, presented or dropped, lateness, gap
+// --frame-log FILE  one line per finished frame: number, presented or dropped, lateness, gap and
+//                   the processor time the game thread used since the previous frame
 // --shot N:FILE     save what the window shows at frame N (window size) as PNG
 // With any option the game prints "missing: N" and the missing ids at exit, as the runner does.
 #include <SDL.h>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ struct Diagnostics {
   std::string archive;  // the archive path start-up was given
   int presented = 0;
   uint64_t last_finish = 0;  // performance counter at the previous frame's observer
+  int64_t last_cpu_us = 0;   // the main thread's processor time then
   bool header_written = false;
 };
 
@@ -108,11 +111,24 @@ void write_header(const WindowContext* w) {
   std::fprintf(diag.log, "# video %s renderer %s%s output %dx%d\n", SDL_GetCurrentVideoDriver(),
                info.name ? info.name : "?",
                (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "", out_w, out_h);
-  std::fprintf(diag.log, "# frame state late_us gap_us\n");
+  std::fprintf(diag.log, "# frame state late_us gap_us cpu_us\n");
+}
+
+// Processor time the main thread has used, in microseconds; 0 where the platform cannot say.
+int64_t thread_cpu_us() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) {
+    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+  }
+#endif
+  return 0;
 }
 
 // Lateness is the pacing's own measure: how far past the frame's due time the last pacing check
-// was; the gap is real time since the previous frame's observer.
+// was; the gap is real time since the previous frame's observer, and cpu the processor time the
+// game's thread used in it: a late frame with little of it was late because the thread was kept
+// off the processor, not because of its own work.
 void log_frame(const WindowContext* w, int presented) {
   if (!diag.header_written) {
     write_header(w);
@@ -126,8 +142,12 @@ void log_frame(const WindowContext* w, int presented) {
                           ? ticks_to_us(static_cast<int64_t>(now - diag.last_finish), w->perf_freq)
                           : 0;
   diag.last_finish = now;
-  std::fprintf(diag.log, "%d %s %lld %lld\n", frame_counter(), presented ? "presented" : "dropped",
-               static_cast<long long>(late), static_cast<long long>(gap));
+  const int64_t cpu_now = thread_cpu_us();
+  const int64_t cpu = diag.last_cpu_us ? cpu_now - diag.last_cpu_us : 0;
+  diag.last_cpu_us = cpu_now;
+  std::fprintf(diag.log, "%d %s %lld %lld %lld\n", frame_counter(),
+               presented ? "presented" : "dropped", static_cast<long long>(late),
+               static_cast<long long>(gap), static_cast<long long>(cpu));
 }
 
 // Reads back the whole window as it is about to be shown; written out at exit, so the PNG
