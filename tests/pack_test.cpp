@@ -21,6 +21,7 @@
 #include "assets/ics.h"
 #include "assets/ics_write.h"
 #include "assets/res.h"
+#include "tests/support/archive.h"
 #include "tools/pack/folder.h"
 #include "tools/pack/names.h"
 #include "tools/pack/notes.h"
@@ -109,33 +110,7 @@ Canvas solid(int w, int h, uint32_t argb) {
 
 // A mono 16-bit 22050 Hz WAV of a few samples.
 std::vector<uint8_t> tiny_wav() {
-  std::vector<uint8_t> w;
-  auto text = [&](const char* s) {
-    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(s[i]));
-  };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    w.push_back(static_cast<uint8_t>(v));
-    w.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  const uint16_t samples[] = {0, 1000, 2000, 1000, 0, 64536, 63536, 64536};
-  text("RIFF");
-  u32(36 + sizeof samples);
-  text("WAVE");
-  text("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(22050);
-  u32(22050 * 2);
-  u16(2);
-  u16(16);
-  text("data");
-  u32(sizeof samples);
-  for (uint16_t s : samples) u16(s);
-  return w;
+  return pcm_wav({0, 1000, 2000, 1000, 0, -1000, -2000, -1000});
 }
 
 // The start of an OGG Vorbis stream: a first page whose packet is the identification header.

@@ -14,38 +14,15 @@
 #include "assets/res.h"
 #include "match/rng.h"
 #include "scenes/attract.h"
+#include "tests/support/archive.h"
 
 namespace {
 
-// A short 22050 Hz mono 16-bit PCM WAV: the mixer takes it as a chunk and as music alike.
+// A tenth of a second of a quiet saw tooth.
 std::vector<uint8_t> make_wav() {
-  const uint32_t samples = 2205, data_bytes = samples * 2;
-  std::vector<uint8_t> w;
-  auto put = [&w](const char* tag) {
-    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(tag[i]));
-  };
-  auto u32 = [&w](uint32_t v) {
-    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&w](uint16_t v) {
-    w.push_back(static_cast<uint8_t>(v));
-    w.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  put("RIFF");
-  u32(36 + data_bytes);
-  put("WAVE");
-  put("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(22050);
-  u32(22050 * 2);
-  u16(2);
-  u16(16);
-  put("data");
-  u32(data_bytes);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) * 400));
-  return w;
+  std::vector<int16_t> samples;
+  for (int i = 0; i < 2205; ++i) samples.push_back(static_cast<int16_t>((i % 50) * 400));
+  return pcm_wav(samples);
 }
 
 // Builds a zip of the given entries with libzip and opens it as the archive.

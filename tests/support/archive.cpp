@@ -34,3 +34,33 @@ std::vector<uint8_t> solid_picture(int w, int h, uint32_t rgb) {
   image.frames.push_back(frame);
   return ics_write(image, ICS_ROWS_RLE);
 }
+
+std::vector<uint8_t> pcm_wav(const std::vector<int16_t>& samples) {
+  const auto data_bytes = static_cast<uint32_t>(samples.size() * 2);
+  std::vector<uint8_t> w;
+  auto tag = [&w](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i]));
+  };
+  auto u32 = [&w](uint32_t v) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&w](uint16_t v) {
+    w.push_back(static_cast<uint8_t>(v));
+    w.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  tag("RIFF");
+  u32(36 + data_bytes);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(22050);
+  u32(22050 * 2);
+  u16(2);   // bytes a frame
+  u16(16);  // bits a sample
+  tag("data");
+  u32(data_bytes);
+  for (int16_t v : samples) u16(static_cast<uint16_t>(v));
+  return w;
+}
