@@ -48,14 +48,6 @@ bool chain_wired(const RunResult& r) {
   return false;
 }
 
-std::vector<uint8_t> store_with(std::initializer_list<std::pair<int, uint8_t>> changes) {
-  std::vector<uint8_t> e(EEPROM_SIZE, 0);
-  std::memcpy(e.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE);
-  for (const SettingDefault& d : SETTINGS_DEFAULTS) e[d.offset] = d.value;
-  for (auto [offset, value] : changes) e[offset] = value;
-  return e;
-}
-
 Picture shot(const RunResult& r, const std::string& name) {
   Picture p;
   EXPECT_TRUE(load_picture(r.dir + "/" + name, p)) << name;
@@ -265,7 +257,7 @@ TEST_P(AttractLeave, GoesToTheStartScene) {
   const LeaveCase& c = GetParam();
   const std::string script = std::to_string(c.frame) + " down " + c.key + "\n";
   const std::vector<uint8_t> store =
-      store_with({{EE_FREE_PLAY, static_cast<uint8_t>(c.free_play)}});
+      factory_store({{EE_FREE_PLAY, static_cast<uint8_t>(c.free_play)}});
   RunResult r = run_headless(script, {"--frames", std::to_string(c.frame + 700)}, &store);
   ASSERT_EQ(r.status, 0);
   ASSERT_TRUE(chain_wired(r)) << "the logo goes on to the title";

@@ -26,15 +26,6 @@ int32_t counter(const std::vector<uint8_t>& e, int offset) {
                               static_cast<uint32_t>(e[offset + 3]) << 24);
 }
 
-// A valid store with the factory settings, changed where the test says.
-std::vector<uint8_t> store_with(std::initializer_list<std::pair<int, uint8_t>> changes) {
-  std::vector<uint8_t> e(EEPROM_SIZE, 0);
-  std::memcpy(e.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE);
-  for (const SettingDefault& d : SETTINGS_DEFAULTS) e[d.offset] = d.value;
-  for (auto [offset, value] : changes) e[offset] = value;
-  return e;
-}
-
 bool sfx_has(const Json& frame, int id) {
   for (const Json& s : frame["sfx"].items)
     if (s.as_int() == id) return true;
@@ -63,11 +54,11 @@ TEST(SettingsStore, AFirstStartWritesTheFactoryImage) {
 }
 
 TEST(SettingsStore, AForeignImageIsResetButItsReservedBytesKept) {
-  std::vector<uint8_t> e = store_with({});
-  e[0] = 'X';           // not our signature
-  e[51] = 9;            // a counter
-  e[100] = 0xAB;        // reserved
-  e[300] = 0xCD;        // reserved
+  std::vector<uint8_t> e = factory_store({});
+  e[0] = 'X';     // not our signature
+  e[51] = 9;      // a counter
+  e[100] = 0xAB;  // reserved
+  e[300] = 0xCD;  // reserved
   RunResult r = run_headless("", {"--frames", "5", "--archive", "none"}, &e);
   ASSERT_EQ(r.status, 0);
   const std::vector<uint8_t> after = stored(r);
@@ -78,9 +69,9 @@ TEST(SettingsStore, AForeignImageIsResetButItsReservedBytesKept) {
 }
 
 TEST(Coins, ThreeCoinsBuyOneCreditWhenThreeAreAsked) {
-  const std::vector<uint8_t> e = store_with({{EE_COINS_PER_CREDIT, 3}});
-  RunResult r = run_headless("20 tap 5\n40 tap 5\n41 shot fraction.png\n60 tap 5\n",
-                             {"--frames", "80"}, &e);
+  const std::vector<uint8_t> e = factory_store({{EE_COINS_PER_CREDIT, 3}});
+  RunResult r =
+      run_headless("20 tap 5\n40 tap 5\n41 shot fraction.png\n60 tap 5\n", {"--frames", "80"}, &e);
   ASSERT_EQ(r.status, 0);
   // The coin poll follows the present, so a coin sampled in frame F sounds in frame F + 1.
   for (int f : {21, 41, 61}) EXPECT_TRUE(sfx_has(r.frames[f], SOUND_COIN)) << "frame " << f;
@@ -98,7 +89,8 @@ TEST(Coins, ThreeCoinsBuyOneCreditWhenThreeAreAsked) {
 }
 
 TEST(Coins, ACoinHeldDownCountsOnceAndTheCountersFollowEveryCoin) {
-  RunResult r = run_headless("10 down 5\n110 up 5\n130 tap 5\n", {"--frames", "150", "--archive", "none"});
+  RunResult r =
+      run_headless("10 down 5\n110 up 5\n130 tap 5\n", {"--frames", "150", "--archive", "none"});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.frames[109]["credits"].as_int(), 1);
   EXPECT_EQ(r.frames[140]["credits"].as_int(), 2);
@@ -108,10 +100,11 @@ TEST(Coins, ACoinHeldDownCountsOnceAndTheCountersFollowEveryCoin) {
 }
 
 TEST(Coins, FreePlayJoinsWithoutCredits) {
-  const std::vector<uint8_t> e = store_with({{EE_FREE_PLAY, 1}});
+  const std::vector<uint8_t> e = factory_store({{EE_FREE_PLAY, 1}});
   // BUTTON1 leaves the logo for the title, where in free play it leaves for the start scene;
   // there START joins.
-  RunResult r = run_headless("10 tap A\n20 tap A\n40 tap 1\n", {"--frames", "50", "--archive", "none"}, &e);
+  RunResult r =
+      run_headless("10 tap A\n20 tap A\n40 tap 1\n", {"--frames", "50", "--archive", "none"}, &e);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.frames[1]["free_play"].as_int(), 1);
   EXPECT_EQ(r.frames[40]["scene"].text, "start");
@@ -125,19 +118,20 @@ TEST(Coins, FreePlayJoinsWithoutCredits) {
 constexpr const char* OPEN_MENUS = "5 down D\n5 down F\n7 up D\n7 up F\n";
 
 TEST(OperatorMenus, MainSetupChangesAreSavedAndTakeEffect) {
-  const std::string script = std::string(OPEN_MENUS) +
-                             "15 shot setup.png\n"
-                             "20 tap A\n"                               // 1. MAIN SETUP
-                             "30 shot main.png\n"
-                             "40 tap Right\n44 tap Right\n48 tap Right\n"  // NORMAL, HARD, VERY HARD, VERY EASY
-                             "55 shot level.png\n"
-                             "60 tap Down\n64 tap Right\n68 tap Right\n"   // COINS PER CREDIT 1 -> 3
-                             "72 tap Up\n76 tap Up\n80 tap Up\n84 tap Up\n"  // wrap to the end, up to LANGUAGE
-                             "88 tap Right\n"                              // LANGUAGE cannot change
-                             "95 shot language.png\n"
-                             "100 tap Down\n104 tap Down\n110 tap A\n"     // SAVE AND EXIT
-                             "120 tap Up\n125 tap A\n"                     // 4. EXIT
-                             "150 tap 5\n160 tap 5\n170 tap 5\n";
+  const std::string script =
+      std::string(OPEN_MENUS) +
+      "15 shot setup.png\n"
+      "20 tap A\n"  // 1. MAIN SETUP
+      "30 shot main.png\n"
+      "40 tap Right\n44 tap Right\n48 tap Right\n"  // NORMAL, HARD, VERY HARD, VERY EASY
+      "55 shot level.png\n"
+      "60 tap Down\n64 tap Right\n68 tap Right\n"     // COINS PER CREDIT 1 -> 3
+      "72 tap Up\n76 tap Up\n80 tap Up\n84 tap Up\n"  // wrap to the end, up to LANGUAGE
+      "88 tap Right\n"                                // LANGUAGE cannot change
+      "95 shot language.png\n"
+      "100 tap Down\n104 tap Down\n110 tap A\n"  // SAVE AND EXIT
+      "120 tap Up\n125 tap A\n"                  // 4. EXIT
+      "150 tap 5\n160 tap 5\n170 tap 5\n";
   RunResult r = run_headless(script, {"--frames", "180"});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.frames[5]["scene"].text, "logo");
@@ -165,31 +159,33 @@ TEST(OperatorMenus, MainSetupChangesAreSavedAndTakeEffect) {
 }
 
 TEST(OperatorMenus, DataReadingZeroesTheFourCountersAtOnce) {
-  std::vector<uint8_t> e = store_with({});
-  for (int offset : {EE_COIN_COUNTER, EE_CREDITS_COUNTER, EE_SERVICE_CREDITS_COUNTER, EE_PLAY_COUNTER})
+  std::vector<uint8_t> e = factory_store({});
+  for (int offset :
+       {EE_COIN_COUNTER, EE_CREDITS_COUNTER, EE_SERVICE_CREDITS_COUNTER, EE_PLAY_COUNTER})
     e[offset] = 7;
   const std::string script = std::string(OPEN_MENUS) +
                              "20 tap Down\n24 tap Down\n28 tap A\n"  // 3. DATA READING
                              "35 shot data.png\n"
-                             "40 tap A\n"                            // 1. RESET DATA READING
+                             "40 tap A\n"  // 1. RESET DATA READING
                              "50 shot zeroed.png\n";
   RunResult r = run_headless(script, {"--frames", "60"}, &e);
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(picture_has_text(shot(r, "data.png"), "DATA READING", WHITE));
   const std::vector<uint8_t> after = stored(r);
-  for (int offset : {EE_COIN_COUNTER, EE_CREDITS_COUNTER, EE_SERVICE_CREDITS_COUNTER, EE_PLAY_COUNTER})
+  for (int offset :
+       {EE_COIN_COUNTER, EE_CREDITS_COUNTER, EE_SERVICE_CREDITS_COUNTER, EE_PLAY_COUNTER})
     EXPECT_EQ(counter(after, offset), 0) << "offset " << offset;
 }
 
 TEST(OperatorMenus, ScreenTestAndJoystickTest) {
   const std::string script = std::string(OPEN_MENUS) +
-                             "20 tap Down\n24 tap A\n"      // 2. TEST MODE
-                             "30 tap A\n"                   // 1. SCREEN TEST
+                             "20 tap Down\n24 tap A\n"  // 2. TEST MODE
+                             "30 tap A\n"               // 1. SCREEN TEST
                              "40 shot pattern.png\n"
-                             "45 tap A\n"                   // any button leaves it
-                             "55 tap Down\n60 tap A\n"      // 2. JOYSTICK TEST
+                             "45 tap A\n"               // any button leaves it
+                             "55 tap Down\n60 tap A\n"  // 2. JOYSTICK TEST
                              "70 down Left\n72 shot joystick.png\n73 up Left\n"
-                             "80 tap 1\n"                   // player 1's START alone stays
+                             "80 tap 1\n"  // player 1's START alone stays
                              "90 down 1\n90 down 2\n92 up 1\n92 up 2\n"  // both together leave
                              "100 shot back.png\n";
   RunResult r = run_headless(script, {"--frames", "110"});
@@ -198,7 +194,7 @@ TEST(OperatorMenus, ScreenTestAndJoystickTest) {
   EXPECT_EQ(pattern.at(100, 100), RED);
   EXPECT_EQ(pattern.at(160, 100), 0x00FF00u);
   EXPECT_EQ(pattern.at(220, 100), 0x0000FFu);
-  EXPECT_EQ(pattern.at(20, 40), WHITE);   // a grid line
+  EXPECT_EQ(pattern.at(20, 40), WHITE);    // a grid line
   EXPECT_EQ(pattern.at(319, 100), WHITE);  // the right border
   EXPECT_TRUE(picture_has_text(pattern, "PRESS ANY BUTTON TO EXIT", WHITE));
   const Picture joystick = shot(r, "joystick.png");

@@ -21,13 +21,7 @@ constexpr int PS_ROUND_WON_STATE = 6;
 // A store with one round to win a match and the longest round clock (sudden death stays far
 // off), at the given GAME LEVEL.
 std::vector<uint8_t> store_for_level(int level) {
-  std::vector<uint8_t> e(EEPROM_SIZE, 0);
-  std::memcpy(e.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE);
-  for (const SettingDefault& d : SETTINGS_DEFAULTS) e[d.offset] = d.value;
-  e[EE_GAME_LEVEL] = static_cast<uint8_t>(level);
-  e[EE_VICTORIES_TO_WIN] = 0;
-  e[EE_PLAY_TIME] = 5;
-  return e;
+  return factory_store({{EE_GAME_LEVEL, level}, {EE_VICTORIES_TO_WIN, 0}, {EE_PLAY_TIME, 5}});
 }
 
 // One coin, START, the character under the cursor, out of the shop through its exit cell;

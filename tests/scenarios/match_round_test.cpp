@@ -21,11 +21,7 @@ constexpr int PS_DEFEATED = 5;
 
 // A valid store with the factory settings and the given VICTORIES TO WIN byte.
 std::vector<uint8_t> store_with_victories(uint8_t stored) {
-  std::vector<uint8_t> e(EEPROM_SIZE, 0);
-  std::memcpy(e.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE);
-  for (const SettingDefault& d : SETTINGS_DEFAULTS) e[d.offset] = d.value;
-  e[EE_VICTORIES_TO_WIN] = stored;
-  return e;
+  return factory_store({{EE_VICTORIES_TO_WIN, stored}});
 }
 
 Picture shot(const RunResult& r, int frame) {

@@ -49,15 +49,6 @@ bool sfx_has(const Json& frame, int id) {
   return false;
 }
 
-// A valid store with the factory settings, changed where the test says.
-std::vector<uint8_t> store_with(std::initializer_list<std::pair<int, uint8_t>> changes) {
-  std::vector<uint8_t> e(EEPROM_SIZE, 0);
-  std::memcpy(e.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE);
-  for (const SettingDefault& d : SETTINGS_DEFAULTS) e[d.offset] = d.value;
-  for (auto [offset, value] : changes) e[offset] = value;
-  return e;
-}
-
 // "F tap KEY" every `every` frames from `from` up to `to`.
 std::string taps(const char* key, int from, int to, int every) {
   std::string s;
@@ -362,7 +353,7 @@ class CheatKey : public testing::TestWithParam<CheatCase> {};
 
 TEST_P(CheatKey, TheSequenceAtSelectionGivesKind12) {
   const CheatCase& c = GetParam();
-  const std::vector<uint8_t> e = store_with({{EE_CHEAT_KEY, static_cast<uint8_t>(c.cheat_key)}});
+  const std::vector<uint8_t> e = factory_store({{EE_CHEAT_KEY, static_cast<uint8_t>(c.cheat_key)}});
   RunResult r = run_headless(cheat_script(c.presses), {"--frames", "200"}, &e);
   ASSERT_EQ(r.status, 0);
   const Json* b = battle_frame(r);

@@ -179,12 +179,7 @@ int coins_before(int frames) {
 // The factory store with a VERY HARD CPU and PLAY TIME 0:40, so that a scripted player loses
 // soon and every game fits its cycle.
 std::vector<uint8_t> soak_store() {
-  std::vector<uint8_t> e(EEPROM_SIZE, 0);
-  std::memcpy(e.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE);
-  for (const SettingDefault& d : SETTINGS_DEFAULTS) e[d.offset] = d.value;
-  e[EE_GAME_LEVEL] = 4;
-  e[EE_PLAY_TIME] = 0;
-  return e;
+  return factory_store({{EE_GAME_LEVEL, 4}, {EE_PLAY_TIME, 0}});
 }
 
 int32_t counter(const std::string& e, int offset) {

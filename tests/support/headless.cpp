@@ -5,9 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "cabinet/eeprom.h"
+#include "cabinet/settings.h"
 
 std::string make_run_dir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tollvane-run-XXXXXX").string();
@@ -27,8 +31,10 @@ namespace {
 std::string quote(const std::string& arg) {
   std::string q = "'";
   for (char c : arg) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }
@@ -45,12 +51,14 @@ RunResult run_headless(const std::string& script, const std::vector<std::string>
   std::filesystem::create_directory(r.dir + "/prefs");
   if (eeprom) {
     std::ofstream(r.dir + "/prefs/EEPROM.bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(eeprom->data()), static_cast<std::streamsize>(eeprom->size()));
+        .write(reinterpret_cast<const char*>(eeprom->data()),
+               static_cast<std::streamsize>(eeprom->size()));
   }
 
   // The run's folder is the working folder, so relative shot names land there.
-  std::string cmd = "cd " + quote(r.dir) + " && " + quote(TV_HEADLESS_PATH) + " --script " + quote(script_path) + " --trace " +
-                    quote(trace_path) + " --prefs " + quote(r.dir + "/prefs");
+  std::string cmd = "cd " + quote(r.dir) + " && " + quote(TV_HEADLESS_PATH) + " --script " +
+                    quote(script_path) + " --trace " + quote(trace_path) + " --prefs " +
+                    quote(r.dir + "/prefs");
   bool archive_given = false;
   for (const std::string& a : args) {
     archive_given |= a == "--archive";
@@ -69,4 +77,12 @@ RunResult run_headless(const std::string& script, const std::vector<std::string>
   std::istringstream trace(read_file(trace_path));
   for (std::string line; std::getline(trace, line);) r.frames.push_back(json_parse(line));
   return r;
+}
+
+std::vector<uint8_t> factory_store(std::initializer_list<std::pair<int, int>> changes) {
+  std::vector<uint8_t> e(EEPROM_SIZE, 0);
+  std::memcpy(e.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE);
+  for (const SettingDefault& d : SETTINGS_DEFAULTS) e[d.offset] = d.value;
+  for (auto [offset, value] : changes) e[offset] = static_cast<uint8_t>(value);
+  return e;
 }
