@@ -5,10 +5,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -91,16 +89,6 @@ inline Entries ground_pictures() {
   return e;
 }
 
-inline bool open_archive(const Entries& entries) {
-  const std::string path = testing::TempDir() + "attract_fixture.zip";
-  if (!write_test_archive(path, entries)) return false;
-  std::ifstream file(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  unlink(path.c_str());
-  return res_open_bytes(bytes.data(), bytes.size()) == 1;
-}
-
 class AttractWorld : public ::testing::Test {
  protected:
   // Pictures a test adds to the archive beside the ground.
@@ -119,7 +107,7 @@ class AttractWorld : public ::testing::Test {
     gfx_set_renderer(renderer);
     Entries entries = ground_pictures();
     for (auto& [id, bytes] : extra_pictures()) entries[id] = std::move(bytes);
-    ASSERT_TRUE(open_archive(entries));
+    ASSERT_TRUE(open_test_archive(entries));
     init_trig_tables();
     seed_random();
     settings_write_defaults();

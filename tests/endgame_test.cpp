@@ -6,10 +6,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -29,17 +27,6 @@
 namespace {
 
 constexpr int SFX_COUNT = 261;
-
-// Opens an archive holding the given entries; the caller closes it with res_close.
-bool open_archive(const std::map<uint32_t, std::vector<uint8_t>>& entries) {
-  const std::string path = testing::TempDir() + "endgame_test.zip";
-  if (!write_test_archive(path, entries)) return false;
-  std::ifstream file(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  unlink(path.c_str());
-  return res_open_bytes(bytes.data(), bytes.size()) == 1;
-}
 
 // A picture of n frames of w x h white pixels, each shown for ms milliseconds.
 std::vector<uint8_t> frames_picture(int n, int w, int h, int ms) {
@@ -172,7 +159,7 @@ TEST_F(EndgameTest, HeldButtonHurriesOnlyOnce) {
 TEST_F(EndgameTest, ContinueAnimationSwingsBackAndForth) {
   use_software_renderer();
   // Three frames of 50 ms: 3 display frames each, so the frame moves every fourth update.
-  ASSERT_TRUE(open_archive({{CONTINUE_ANIMATION, frames_picture(3, 4, 4, 50)}}));
+  ASSERT_TRUE(open_test_archive({{CONTINUE_ANIMATION, frames_picture(3, 4, 4, 50)}}));
   continue_setup();
   std::vector<int> seen;
   for (int i = 0; i < 24; i++) {
@@ -184,7 +171,7 @@ TEST_F(EndgameTest, ContinueAnimationSwingsBackAndForth) {
 
 TEST_F(EndgameTest, SingleFramePictureStandsStill) {
   use_software_renderer();
-  ASSERT_TRUE(open_archive({{CONTINUE_ANIMATION, frames_picture(1, 4, 4, 0)}}));
+  ASSERT_TRUE(open_test_archive({{CONTINUE_ANIMATION, frames_picture(1, 4, 4, 0)}}));
   continue_setup();
   for (int i = 0; i < 50; i++) continue_frame();
   EXPECT_EQ(continue_anim_frame(), 0);
@@ -330,7 +317,7 @@ class CreditsGlyphTest : public EndgameTest, public ::testing::WithParamInterfac
 TEST_P(CreditsGlyphTest, WidthAndBaseline) {
   const GlyphCase& g = GetParam();
   use_software_renderer();
-  ASSERT_TRUE(open_archive({{credits_glyph(g.c), solid_picture(g.w, g.h, 0xFFFFFF)}}));
+  ASSERT_TRUE(open_test_archive({{credits_glyph(g.c), solid_picture(g.w, g.h, 0xFFFFFF)}}));
   EXPECT_EQ(credits_char_width(g.c), g.width) << g.c;
   EXPECT_EQ(credits_baseline(g.c), g.baseline) << g.c;
 }
@@ -345,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Font, CreditsGlyphTest,
 // The first line is centred ((322 - width) >> 1) and a tall letter rises above the line.
 TEST_F(EndgameTest, CreditsLinesAreCentredOnTheirBaseline) {
   use_software_renderer();
-  ASSERT_TRUE(open_archive({{credits_glyph('T'), solid_picture(6, 12, 0xFFFFFF)}}));
+  ASSERT_TRUE(open_test_archive({{credits_glyph('T'), solid_picture(6, 12, 0xFFFFFF)}}));
   ending_setup();
   while (ending_scroll_y() > 100) ending_frame();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

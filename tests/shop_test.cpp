@@ -5,9 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -342,12 +340,7 @@ TEST_F(ShopTest, PanelsSlideInByTheirOwnSize) {
   for (int i = 0; i < 4; i++) {
     entries[SHOP_PANELS[i].picture] = solid_picture(SHOP_PANEL_W[i], SHOP_PANEL_H[i], 0x808080);
   }
-  const std::string path = testing::TempDir() + "shop_panels.zip";
-  ASSERT_TRUE(write_test_archive(path, entries));
-  std::ifstream file(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  ASSERT_EQ(res_open_bytes(bytes.data(), bytes.size()), 1);
+  ASSERT_TRUE(open_test_archive(entries));
 
   shop_setup();
   EXPECT_EQ(shop_panel(0).x, -86);
@@ -370,7 +363,6 @@ TEST_F(ShopTest, PanelsSlideInByTheirOwnSize) {
   gfx_set_renderer(nullptr);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
-  unlink(path.c_str());
 }
 
 // --- Hand-over -----------------------------------------------------------------------------

@@ -7,11 +7,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -105,16 +103,6 @@ std::map<uint32_t, std::vector<uint8_t>> title_pictures() {
   return entries;
 }
 
-bool open_archive(const std::map<uint32_t, std::vector<uint8_t>>& entries) {
-  const std::string path = testing::TempDir() + "title_test.zip";
-  if (!write_test_archive(path, entries)) return false;
-  std::ifstream file(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  unlink(path.c_str());
-  return res_open_bytes(bytes.data(), bytes.size()) == 1;
-}
-
 // Frames of each phase with the test pictures.
 constexpr int PARADE_FRAMES = 500;
 constexpr int LOGO_PHASE_FRAMES = 29;  // 3 steps of 7 frames forward, 4 of 2 frames back
@@ -130,7 +118,7 @@ class TitleTest : public ::testing::Test {
     renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr);
     gfx_set_renderer(renderer);
-    ASSERT_TRUE(open_archive(title_pictures()));
+    ASSERT_TRUE(open_test_archive(title_pictures()));
     credits_reset();
     credit_set_free_play(0);
     credit_set_coins_per_credit(1);

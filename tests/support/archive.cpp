@@ -1,10 +1,15 @@
 #include "tests/support/archive.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "assets/ics_write.h"
+#include "assets/res.h"
 
 bool write_test_archive(const std::string& path,
                         const std::map<uint32_t, std::vector<uint8_t>>& entries) {
@@ -63,4 +68,17 @@ std::vector<uint8_t> pcm_wav(const std::vector<int16_t>& samples) {
   u32(data_bytes);
   for (int16_t v : samples) u16(static_cast<uint16_t>(v));
   return w;
+}
+
+bool open_test_archive(const std::map<uint32_t, std::vector<uint8_t>>& entries) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("tv_test_archive_" + std::to_string(static_cast<long>(getpid())) + ".zip"))
+          .string();
+  if (!write_test_archive(path, entries)) return false;
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  return res_open_bytes(bytes.data(), bytes.size()) == 1;
 }

@@ -14,3 +14,6 @@ std::vector<uint8_t> solid_picture(int w, int h, uint32_t rgb);
 // A 22050 Hz mono 16-bit PCM WAV of the given samples: SDL_mixer takes it as a chunk and as
 // music alike.
 std::vector<uint8_t> pcm_wav(const std::vector<int16_t>& samples);
+// Opens an archive of the given entries as the game's Resource.zip (res_open_bytes); the caller
+// closes it with res_close. True when it opened.
+bool open_test_archive(const std::map<uint32_t, std::vector<uint8_t>>& entries);
