@@ -8,6 +8,7 @@
 #include "battle/map.h"
 #include "scenes/mapselect_art.h"
 #include "tools/assetpack/art.h"
+#include "tools/assetpack/draw_ground.h"
 #include "tools/assetpack/pictures.h"
 
 namespace {
@@ -17,30 +18,43 @@ constexpr int BG_W = 760, BG_H = 458;    // (1200 - 320) / 2 + 320, (720 - 196) 
 
 struct Theme {
   uint32_t sky_top, sky_bottom;
-  uint32_t far, near;        // background hills
-  uint32_t top, soil, deep;  // ground: surface layer, earth, deep rock
-  uint32_t speck;
-  int profile;    // shape family of the surface
-  int overhangs;  // ledges carved under the surface
+  uint32_t far, mid, near;     // background: far hills, the mid-height layer, near hills
+  uint32_t crust, soil, deep;  // ground: surface layer, earth under it, deep rock
+  uint32_t accent;             // stones, crystals, cracks and props
+  int profile;                 // shape family of the surface
+  int overhangs;               // hollows carved under the surface
   uint32_t seed;
 };
 
 // Profiles: 0 rolling hills, 1 dunes, 2 cliffs and a bay, 3 steep ridges, 4 terraces, 5 ice
 // shelves, 6 a valley between volcano walls, 7 mounds, 8 mesas, 9 ruins on steps, 10 peaks,
-// 11 crater field.
+// 11 crater field. Light skies sit over dark earth and dark skies over light earth, so the
+// ground reads against the sky at a contrast of at least 3:1 on every map.
 constexpr std::array<Theme, 12> THEMES = {{
-    {0x5CA8F0, 0xC8ECFF, 0x7AA8C8, 0x5C9A68, 0x5CC048, 0x8A5A30, 0x5A3A22, 0xA87A4A, 0, 2, 101},
-    {0xF0A050, 0xFFE8A0, 0xD8A060, 0xC88A48, 0xF2D088, 0xD8A860, 0xA87440, 0xF8E0A8, 1, 0, 202},
-    {0x3C78C8, 0xA0D0F0, 0x6888A8, 0x50708C, 0x8ABE5A, 0x8C8478, 0x5A5650, 0xB0A898, 2, 3, 303},
-    {0xF8A8D0, 0xFFE4F0, 0xE090C0, 0xC878B0, 0xFFF0F8, 0xE870A8, 0xA04888, 0xFFD040, 3, 2, 404},
-    {0x6080C0, 0xF8C888, 0xB07850, 0x985838, 0xE08A2C, 0x8A5030, 0x5A3020, 0xC86A28, 4, 2, 505},
-    {0x4870B0, 0xD8ECFF, 0xA8C0E0, 0x88A8D0, 0xF4FAFF, 0x9ABCE0, 0x5A78A8, 0xC8E0FF, 5, 3, 606},
-    {0x300818, 0xA02818, 0x601820, 0x401018, 0x3A3438, 0x2A2428, 0x1A1418, 0xE85A18, 6, 2, 707},
-    {0x0C0C28, 0x283060, 0x202850, 0x182040, 0x2E6A48, 0x2A3A30, 0x1A2420, 0xC87CF0, 7, 3, 808},
-    {0xF0B070, 0xFFE0B0, 0xC87858, 0xB05A40, 0xD87040, 0xB8502C, 0x7A3420, 0xE8A070, 8, 2, 909},
-    {0x184C70, 0x60A0B8, 0x2E6478, 0x24505E, 0x7A9A80, 0x6A6A62, 0x464840, 0x9A9A88, 9, 3, 1010},
-    {0x505868, 0xB8B0A8, 0x787078, 0x5A5458, 0x9A9898, 0x6A6670, 0x44404A, 0xC8C4C0, 10, 2, 1111},
-    {0x10082C, 0x583878, 0x3A2458, 0x2A1A44, 0x9A6AD8, 0x5A3A88, 0x301E50, 0x8AE8DC, 11, 2, 1212},
+    {0x5CA8F0, 0xC8ECFF, 0x9CC4DC, 0xF4FAFF, 0x84B4A0, 0x4CB040, 0x6A4428, 0x3E2616, 0x8C8478, 0, 2,
+     101},
+    {0xF0A050, 0xFFE8A0, 0xF0C080, 0xFFF4D8, 0xF0C888, 0xF2D088, 0x7A4220, 0x5A3018, 0xB08050, 1, 0,
+     202},
+    {0x3C78C8, 0xA0D0F0, 0x98B8D8, 0xE8F4FF, 0xA8C4DC, 0x78B048, 0x45423E, 0x2E2C2A, 0x7A7468, 2, 3,
+     303},
+    {0xF8A8D0, 0xFFE4F0, 0xF0B8D8, 0xFFFFFF, 0xE8A0C8, 0xFFF0F8, 0x8A2C6A, 0x5A1848, 0x8AE8DC, 3, 2,
+     404},
+    {0x6080C0, 0xF8C888, 0xC8A0A0, 0xFFE0B0, 0xE8B890, 0xE08A2C, 0x5A2C18, 0x3E1C10, 0x884420, 4, 2,
+     505},
+    {0x0E1E48, 0x3E5C98, 0x2C4478, 0x7AE0B0, 0x34508A, 0xF4FAFF, 0xA8CCEC, 0x7AA0D0, 0xE0F0FF, 5, 3,
+     606},
+    {0x180408, 0x601410, 0x3A0C10, 0x5A3030, 0x2A0A0C, 0xC8C0B8, 0x8E8680, 0x6A625E, 0xFF8A20, 6, 2,
+     707},
+    {0x0C0C28, 0x283060, 0x1C2448, 0x3C4478, 0x161C3A, 0x9AE0A0, 0x6A9E78, 0x4E7A5C, 0xC87CF0, 7, 3,
+     808},
+    {0xF0B070, 0xFFE0B0, 0xE8B088, 0xFFF0D0, 0xF0C8A0, 0xD87040, 0x8A3A22, 0x5E2414, 0xC0602C, 8, 2,
+     909},
+    {0x0C3048, 0x2E6A88, 0x1E4A60, 0x5A98B0, 0x163C50, 0x88B088, 0xD0C8A8, 0xA8A080, 0x7A7460, 9, 3,
+     1010},
+    {0x7A8AA8, 0xE0E4EC, 0xB8C0D0, 0xFFFFFF, 0xC0C8D8, 0xF4F8FF, 0x4A4650, 0x2E2A34, 0x6A6670, 10,
+     2, 1111},
+    {0x10082C, 0x583878, 0x2E1C50, 0x7A4AA0, 0x24163E, 0xE8D8FF, 0xB890E8, 0x8A64C0, 0x8AE8DC, 11,
+     2, 1212},
 }};
 
 double fbm(uint32_t seed, double x, double period) {
@@ -80,29 +94,21 @@ double surface(const Theme& t, int h, int x) {
   }
 }
 
-struct Ground {
-  int h = 0;
-  std::vector<uint8_t> solid;  // 1200 x h
-  bool at(int x, int y) const {
-    return x >= 0 && x < WORLD_WIDTH && y >= 0 && y < h && solid[y * WORLD_WIDTH + x];
-  }
-};
-
 // Carves ledges: an ellipse of air under the surface near a slope, leaving a roof of ground.
-void carve_overhangs(Ground& g, const Theme& t, const std::vector<int>& top) {
+void carve_hollows(GroundArt& g, const Theme& t) {
   Rng rng(t.seed * 7 + 1);
   for (int i = 0; i < t.overhangs; i++) {
     int cx = 150 + rng.below(900);
     int roof = 10 + rng.below(8);
     int rx = 28 + rng.below(30), ry = 9 + rng.below(6);
-    int cy = top[cx] + roof + ry;
+    int cy = g.top[cx] + roof + ry;
     for (int y = cy - ry; y <= cy + ry; y++) {
       for (int x = cx - rx; x <= cx + rx; x++) {
         double dx = (x - cx) / static_cast<double>(rx), dy = (y - cy) / static_cast<double>(ry);
         // Open the cave to the side so the roof hangs over open air.
         bool inside =
             dx * dx + dy * dy <= 1.0 || (x > cx && std::fabs(dy) <= 0.7 && x - cx < rx * 2);
-        if (inside && x >= 0 && x < WORLD_WIDTH && y > top[std::clamp(x, 0, 1199)] + 4 &&
+        if (inside && x >= 0 && x < WORLD_WIDTH && y > g.top[std::clamp(x, 0, 1199)] + 4 &&
             y < g.h - 24 && y >= 0) {
           g.solid[y * WORLD_WIDTH + x] = 0;
         }
@@ -111,56 +117,180 @@ void carve_overhangs(Ground& g, const Theme& t, const std::vector<int>& top) {
   }
 }
 
-Ground make_ground(int map) {
+// The plain surface and its hollows: ground from the profile down, then the hollows carved.
+GroundArt make_mask(int map) {
   const Theme& t = THEMES[map - 1];
-  Ground g;
-  g.h = MAP_TABLE[map - 1].terrain_height;
-  g.solid.assign(static_cast<size_t>(WORLD_WIDTH) * g.h, 0);
-  std::vector<int> top(WORLD_WIDTH);
+  GroundArt g(WORLD_WIDTH, MAP_TABLE[map - 1].terrain_height);
   for (int x = 0; x < WORLD_WIDTH; x++) {
     double s = std::clamp(surface(t, g.h, x), 24.0, g.h - 4.0);
-    top[x] = g.h - static_cast<int>(s);
-    for (int y = top[x]; y < g.h; y++) g.solid[y * WORLD_WIDTH + x] = 1;
+    g.top[x] = g.h - static_cast<int>(s);
+    for (int y = g.top[x]; y < g.h; y++) g.put(x, y, 0);
   }
-  carve_overhangs(g, t, top);
+  carve_hollows(g, t);
   return g;
 }
 
-// Colours the solid pixels: a surface layer, strata of earth, specks of stone; never pure red.
-Canvas paint_ground(const Ground& g, const Theme& t) {
-  Canvas c(WORLD_WIDTH, g.h, EMPTY);
-  Rng rng(t.seed + 99);
-  for (int x = 0; x < WORLD_WIDTH; x++) {
-    int depth = 0;
-    for (int y = 0; y < g.h; y++) {
-      if (!g.at(x, y)) {
-        depth = 0;
-        continue;
-      }
-      uint32_t col;
-      double strata = noise1(t.seed + 3, x + y * 5.0, 40);
-      if (depth < 2) {
-        col = shade(t.top, 70);
-      } else if (depth < 6) {
-        col = t.top;
-      } else {
-        int mixv = std::clamp((y * 256) / std::max(1, g.h), 0, 256);
-        col = mix(t.soil, t.deep, mixv);
-        if (strata > 0.72) col = shade(col, 26);
-        if (strata < 0.2) col = shade(col, -30);
-        if (rng.below(90) == 0) col = t.speck;
-      }
-      if ((col & 0xFFFFFF) == 0xFF0000) col = 0xFE0000;
-      c.set(x, y, opaque(col));
-      depth++;
+// The earth from the crust down to the deep rock, before the family's own strokes.
+void paint_earth(GroundArt& g, const Theme& t) {
+  for (int y = 0; y < g.h; y++) {
+    for (int x = 0; x < g.w; x++) {
+      int d = std::max(0, g.depth(x, y));
+      g.paint(x, y, mix(t.soil, t.deep, std::min(256, d * 256 / 140)));
     }
   }
-  return c;
 }
 
+// Columns for props: spread over the map, clear of its edges.
+std::vector<int> prop_columns(const Theme& t, int count) {
+  Rng rng(t.seed * 13 + 5);
+  std::vector<int> xs;
+  for (int i = 0; i < count; i++)
+    xs.push_back(60 + i * (1080 / count) + rng.below(1080 / count - 30));
+  return xs;
+}
+
+// Each battlefield's own recipe: the strokes of its family in the body, the crust, the hollows'
+// rims and the props on top (which become ground and are blown away with it). Maps 1 and 2
+// carry no props, so their surface line stays as it was.
+void paint_family(GroundArt& g, int map, const Theme& t) {
+  uint32_t s = t.seed;
+  uint32_t line = shade(t.deep, -150);
+  switch (map) {
+    case 1:  // meadow: loam in soft layers with buried stones
+      ground_strata(g, s, 11, {t.soil, shade(t.soil, -18), t.soil, shade(t.soil, 14)}, 6);
+      ground_boulders(g, s + 1, 110, 3, 7, t.accent, 10);
+      ground_crust(g, s, t.crust, 5, line);
+      break;
+    case 2:  // dunes: cross-bedded sand in thin layers
+      ground_strata(g, s, 4, {t.soil, shade(t.soil, 22), t.soil, shade(t.soil, -22), t.soil}, 5);
+      ground_boulders(g, s + 1, 40, 2, 4, t.accent, 14);
+      ground_crust(g, s, t.crust, 4, line);
+      break;
+    case 3:  // sea cliffs: grey rock beds and fallen stones
+      ground_strata(g, s, 8, {t.soil, shade(t.soil, 20), shade(t.soil, -20)}, 6);
+      ground_boulders(g, s + 1, 90, 3, 8, t.accent, 8);
+      ground_crust(g, s, t.crust, 5, line);
+      for (int x : prop_columns(t, 9)) prop_boulder(g, x, 5 + x % 4, t.accent);
+      break;
+    case 4:  // sugar rock: plum body with pastel crystals, frosted crust
+      ground_crystals(g, s + 1, 140, 5, t.accent, 8);
+      ground_crystals(g, s + 2, 90, 4, 0xFF9CC8, 8);
+      ground_crust(g, s, t.crust, 5, line);
+      for (int x : prop_columns(t, 10)) prop_crystal(g, x, 5 + x % 3, x % 2 ? t.accent : 0xFF9CC8);
+      break;
+    case 5:  // terraces: banded sandstone with hoodoos
+      ground_strata(g, s, 6, {t.soil, t.accent, shade(t.soil, -25), shade(t.accent, -30)}, 5);
+      ground_crust(g, s, t.crust, 4, line);
+      for (int x : prop_columns(t, 8)) prop_spire(g, x, 4 + x % 3, 16 + x % 9, t.accent);
+      break;
+    case 6:  // ice shelf: pale ice split by cracks, snow crust, ice spikes
+      ground_cracks(g, s + 1, 70, shade(t.soil, -40), t.accent, 6);
+      ground_strata(g, s, 14, {t.soil, shade(t.soil, 12)}, 40);
+      ground_crust(g, s, t.crust, 5, line);
+      for (int x : prop_columns(t, 10)) prop_crystal(g, x, 4 + x % 3, shade(t.soil, 30));
+      break;
+    case 7:  // volcano: ash over basalt with glowing cracks
+      ground_boulders(g, s + 2, 60, 3, 6, shade(t.soil, -40), 10);
+      ground_cracks(g, s + 1, 60, 0x3A1810, t.accent, 8);
+      ground_crust(g, s, t.crust, 4, line);
+      for (int x : prop_columns(t, 7)) prop_spire(g, x, 5, 14 + x % 10, shade(t.soil, -20));
+      break;
+    case 8:  // moonlit mounds: moss, mossy stones and glowing mushrooms
+      ground_boulders(g, s + 1, 100, 3, 7, shade(t.soil, 30), 8);
+      ground_crust(g, s, t.crust, 5, line);
+      for (int x : prop_columns(t, 10)) prop_mushroom(g, x, 4 + x % 3, t.accent, 0xD2D6E2);
+      break;
+    case 9:  // mesas: red rock in bold bands, boulders and spires
+      ground_strata(g, s, 9, {t.soil, t.accent, shade(t.soil, -30), t.soil, 0xA85030}, 5);
+      ground_crust(g, s, t.crust, 4, line);
+      for (int x : prop_columns(t, 8)) {
+        if (x % 2)
+          prop_spire(g, x, 4, 18 + x % 8, t.accent);
+        else
+          prop_boulder(g, x, 5, shade(t.soil, 20));
+      }
+      break;
+    case 10:  // sunken city: courses of limestone under moss, broken columns
+      ground_bricks(g, 7, 16, shade(t.soil, -70), 6);
+      ground_crust(g, s, t.crust, 4, line);
+      for (int x : prop_columns(t, 8)) prop_column(g, x, 8, 22 + x % 12, shade(t.soil, 20));
+      break;
+    case 11:  // peaks: dark granite, snow crust and crags
+      ground_strata(g, s, 13, {t.soil, shade(t.soil, -20), shade(t.soil, 15)}, 6);
+      ground_boulders(g, s + 1, 90, 3, 8, t.accent, 8);
+      ground_crust(g, s, t.crust, 4, line);
+      for (int x : prop_columns(t, 9)) prop_spire(g, x, 5, 16 + x % 10, t.accent);
+      break;
+    default:  // crater field: pale lilac rock with aqua crystals
+      ground_crystals(g, s + 1, 160, 5, t.accent, 8);
+      ground_strata(g, s, 10, {t.soil, shade(t.soil, -20)}, 40);
+      ground_crust(g, s, t.crust, 4, line);
+      for (int x : prop_columns(t, 9)) prop_crystal(g, x, 5 + x % 3, t.accent);
+      break;
+  }
+}
+
+GroundArt make_ground(int map) {
+  const Theme& t = THEMES[map - 1];
+  GroundArt g = make_mask(map);
+  paint_earth(g, t);
+  ground_speckle(g, t.seed + 99, 70, 28);
+  paint_family(g, map, t);
+  ground_hollow_rims(g, shade(t.deep, -170));
+  return g;
+}
+
+// A cloud bank: puffs along a flat base, lit on top and shaded underneath.
 void cloud(Canvas& c, int x, int y, int w, uint32_t colour) {
-  for (int i = 0; i < 5; i++) {
-    fill_ellipse(c, x + i * w / 5.0 + w / 10.0, y - (i % 2) * 3, w / 6.0 + 2, w / 10.0 + 2, colour);
+  uint32_t under = opaque(shade(colour, -40)), body = opaque(colour);
+  for (int i = 0; i < 6; i++) {
+    double px = x + i * w / 6.0 + w / 12.0, r = w / 7.0 + 3 + (i % 3 == 1 ? 4 : 0);
+    fill_ellipse(c, px, y - (i % 2) * 4, r, r * 0.7, under);
+  }
+  for (int i = 0; i < 6; i++) {
+    double px = x + i * w / 6.0 + w / 12.0, r = w / 7.0 + 1 + (i % 3 == 1 ? 4 : 0);
+    fill_ellipse(c, px - 1, y - (i % 2) * 4 - 2, r, r * 0.62, body);
+  }
+  fill_rect(c, x + w / 12, y + 1, w - w / 6, 3, under);
+}
+
+// A ribbon of light across the night sky: vertical streaks whose height follows a wave.
+void aurora(Canvas& c, int y, uint32_t colour, uint32_t seed) {
+  for (int x = 0; x < c.w; x += 2) {
+    double n = noise1(seed, x, 120);
+    int top = y + static_cast<int>(std::sin(x / 70.0) * 24 + n * 30);
+    int len = 18 + static_cast<int>(n * 40);
+    for (int k = 0; k < len; k++) {
+      uint32_t a = static_cast<uint32_t>(150 - k * 140 / len) << 24;
+      c.blend(x, top + k, a | colour);
+      c.blend(x + 1, top + k, a | colour);
+    }
+  }
+}
+
+// A ridge line across the picture: fill from the ridge down in one colour.
+void ridge(Canvas& c, uint32_t seed, int base, int amp, double period, uint32_t colour) {
+  for (int x = 0; x < c.w; x++) {
+    int y = base - static_cast<int>(fbm(seed, x, period) * amp);
+    fill_rect(c, x, y, 1, c.h - y, opaque(colour));
+  }
+}
+
+// The layer at flight height: cloud banks by day, an aurora or smoke plumes by night, placed
+// at distinct spots across the width so a shell's flight shows the background moving.
+void mid_layer(Canvas& c, int map, const Theme& t) {
+  Rng rng(t.seed + 21);
+  if (map == 6 || map == 8 || map == 12) {
+    aurora(c, 70, t.mid, t.seed + 22);
+  }
+  int banks = map == 7 ? 6 : 9;
+  for (int i = 0; i < banks; i++) {
+    int x = i * BG_W / banks + rng.below(40) - 30;
+    int y = 90 + rng.below(150);
+    int w = 60 + rng.below(70);
+    uint32_t col = map == 7 ? t.mid : mix(t.mid, t.sky_bottom, 60);
+    if (map == 6 || map == 8 || map == 12) col = mix(t.sky_top, t.sky_bottom, 150);
+    cloud(c, x, y, w, col);
   }
 }
 
@@ -169,24 +299,21 @@ Canvas make_background(int map) {
   Canvas c(BG_W, BG_H);
   gradient_rect(c, 0, 0, BG_W, BG_H, t.sky_top, t.sky_bottom);
   Rng rng(t.seed + 5);
-  bool night = map == 7 || map == 8 || map == 12;
+  bool night = map == 6 || map == 7 || map == 8 || map == 12;
   if (night) {
-    for (int i = 0; i < 260; i++)
-      c.set(rng.below(BG_W), rng.below(BG_H * 2 / 3), opaque(pal::MIST));
+    for (int i = 0; i < 260; i++) {
+      c.set(rng.below(BG_W), rng.below(BG_H * 2 / 3), opaque(i % 5 ? pal::MIST : pal::CREAM));
+    }
     fill_circle(c, 560, 70, 22, opaque(map == 7 ? pal::CORAL : pal::CREAM));
   } else {
-    fill_circle(c, 600, 80, 26, opaque(shade(t.sky_bottom, 120)));
-    for (int i = 0; i < 7; i++) {
-      cloud(c, rng.below(BG_W), 40 + rng.below(140), 60 + rng.below(60), 0xC0FFFFFF);
-    }
+    fill_circle(c, 600, 80, 30, opaque(shade(t.sky_bottom, 60)));
+    fill_circle(c, 600, 80, 24, opaque(shade(t.sky_bottom, 140)));
   }
-  // Far and near hills; the near ones sit where the battlefield's horizon shows at half scroll.
-  for (int x = 0; x < BG_W; x++) {
-    int far = 250 - static_cast<int>(fbm(t.seed + 40, x, 140) * 120);
-    fill_rect(c, x, far, 1, BG_H - far, opaque(t.far));
-    int near = 330 - static_cast<int>(fbm(t.seed + 50, x, 90) * 90);
-    fill_rect(c, x, near, 1, BG_H - near, opaque(t.near));
-  }
+  // Far ridges, the mid-height layer, then near hills where the battlefield's horizon shows at
+  // half scroll; the hills are hazed toward the sky so the battlefield stands in front.
+  ridge(c, t.seed + 40, 250, 120, 140, t.far);
+  mid_layer(c, map, t);
+  ridge(c, t.seed + 50, 330, 90, 90, t.near);
   if (map == 3 || map == 10) gradient_rect(c, 0, 360, BG_W, BG_H - 360, pal::BLUE, pal::NAVY);
   return c;
 }
@@ -210,8 +337,8 @@ Canvas make_preview(const Canvas& ground, int h, const Canvas& bg) {
 
 void add_map_pictures(Pack& pack) {
   for (int map = 1; map <= MAP_COUNT; map++) {
-    Ground g = make_ground(map);
-    Canvas ground = paint_ground(g, THEMES[map - 1]);
+    GroundArt g = make_ground(map);
+    Canvas ground = ground_canvas(g);
     Canvas bg = make_background(map);
     put_keyed(pack, MAP_TABLE[map - 1].ground, "grounds", ground);
     put_screen(pack, MAP_TABLE[map - 1].background, "backgrounds", bg);
