@@ -218,6 +218,43 @@ constexpr std::array<Blast, 26> BLAST_LOOKS = {{
     {44, pal::CREAM, pal::ORANGE, pal::RUST, 0, 26},
 }};
 
+// The first frames of every blast: a white-hot disc, then a white core inside the first colour.
+void hot_flash(Canvas& c, const Blast& b, int f, double R) {
+  double cx = c.w / 2.0, cy = c.h / 2.0;
+  if (f == 0) {
+    fill_ellipse(c, cx, cy, R * 0.62, R * 0.62, opaque(b.core));
+    fill_ellipse(c, cx, cy, R * 0.5, R * 0.5, opaque(pal::WHITE));
+    for (int k = 0; k < 8; k++) {  // short rays
+      double a = k * M_PI / 4 + M_PI / 8;
+      thick_line(c, static_cast<int>(cx), static_cast<int>(cy),
+                 static_cast<int>(cx + R * 0.8 * std::cos(a)),
+                 static_cast<int>(cy + R * 0.8 * std::sin(a)), 1, 0xD0000000u | pal::WHITE);
+    }
+  } else if (f == 1) {
+    fill_ellipse(c, cx, cy, R * 0.3, R * 0.3, opaque(pal::WHITE));
+  }
+}
+
+// The smoke a blast leaves: dark billows that rise, swell and thin out over the last frames.
+void smoke(Canvas& c, const Blast& b, double u, double R, Rng& rng) {
+  double cx = c.w / 2.0, cy = c.h / 2.0 - R * 0.35 * u;
+  uint32_t alpha = static_cast<uint32_t>(220 * (1.0 - u * 0.75)) << 24;
+  uint32_t dark = mix(b.outer, pal::SLATE, 190) & 0xFFFFFFu;
+  for (int k = 0; k < 8; k++) {
+    double a = rng.below(628) / 100.0, d = R * (0.2 + 0.35 * u) * rng.below(100) / 100.0;
+    double r = R * (0.28 + 0.22 * u) * (0.7 + rng.below(30) / 100.0);
+    double px = cx + d * std::cos(a), py = cy + d * std::sin(a) * 0.7;
+    fill_ellipse(c, px, py, r, r * 0.9, alpha | shade(dark, -40));
+    fill_ellipse(c, px - r * 0.25, py - r * 0.25, r * 0.7, r * 0.6, alpha | shade(dark, 30));
+  }
+  if (u < 0.6) {  // embers in the smoke
+    for (int k = 0; k < 5; k++) {
+      c.set(static_cast<int>(cx + rng.below(static_cast<int>(R)) - R / 2),
+            static_cast<int>(cy + rng.below(static_cast<int>(R)) - R / 2), opaque(b.mid));
+    }
+  }
+}
+
 Canvas blast_frame(const Blast& b, int f, int frames) {
   int s = b.size;
   Canvas c(s, s);
@@ -225,6 +262,12 @@ Canvas blast_frame(const Blast& b, int f, int frames) {
   double cx = s / 2.0, cy = s / 2.0, R = s / 2.0 - 1;
   Rng rng(b.seed * 0x5151u + 1);
   uint32_t fade = static_cast<uint32_t>(255 * std::min(1.0, 1.6 - 1.2 * t)) << 24;
+  // Fireballs and dirt turn to smoke for the second half; the first frames are white hot.
+  bool smoky = b.style == 0 || b.style == 1 || b.style == 4;
+  if (smoky && f >= frames / 2) {
+    smoke(c, b, (f - frames / 2 + 1.0) / (frames - frames / 2), R, rng);
+    return c;
+  }
   switch (b.style) {
     case 1:
       fill_ellipse(c, cx, cy, R * t * 0.7, R * t * 0.7, fade | b.mid);
@@ -249,30 +292,29 @@ Canvas blast_frame(const Blast& b, int f, int frames) {
       fill_ellipse(c, cx, cy, R * t * 0.6, R * t * 0.4, fade | b.mid);
       break;
     default: {
-      // Fireball (0) or a fountain of dirt (4): blobs swell, then smoke takes over.
+      // Fireball (0) or a fountain of dirt (4): blobs swell around a hot centre.
+      double grow = 0.55 + t;
       for (int k = 0; k < 9; k++) {
-        double a = rng.below(628) / 100.0, d = rng.below(100) / 100.0 * R * 0.55 * t;
-        double r = R * (0.35 + 0.25 * t) * (0.6 + rng.below(40) / 100.0);
-        uint32_t col =
-            t > 0.7 ? mix(b.outer, pal::SLATE, static_cast<int>((t - 0.7) * 800)) : b.outer;
+        double a = rng.below(628) / 100.0, d = rng.below(100) / 100.0 * R * 0.5 * grow;
+        double r = R * (0.3 + 0.2 * grow) * (0.6 + rng.below(40) / 100.0);
         fill_ellipse(c, cx + d * std::cos(a), cy + d * std::sin(a) * (b.style == 4 ? 0.6 : 1), r, r,
-                     fade | col);
+                     opaque(b.outer));
       }
-      if (t < 0.8)
-        fill_ellipse(c, cx, cy, R * 0.55 * (1 - t / 2), R * 0.55 * (1 - t / 2), opaque(b.mid));
-      if (t < 0.5) fill_ellipse(c, cx, cy, R * 0.3, R * 0.3, opaque(b.core));
+      fill_ellipse(c, cx, cy, R * 0.5 * grow, R * 0.5 * grow * 0.9, opaque(b.mid));
+      fill_ellipse(c, cx, cy, R * 0.3 * grow, R * 0.3 * grow, opaque(b.core));
       if (b.style == 4) {
         for (int k = 0; k < 12; k++) {
           double a = -M_PI / 2 + (rng.below(200) - 100) / 100.0;
           double d = R * t * (0.5 + rng.below(50) / 100.0);
           fill_rect(c, static_cast<int>(cx + d * std::cos(a)),
                     static_cast<int>(cy + d * std::sin(a)), 2, 2,
-                    opaque(k % 2 ? pal::UMBER : pal::BROWN));
+                    opaque(k % 2 ? pal::SLATE : pal::STEEL));
         }
       }
       break;
     }
   }
+  hot_flash(c, b, f, R);
   return c;
 }
 
@@ -322,11 +364,15 @@ void add_explosions(Pack& pack) {
     for (int f = 0; f < 8; f++) a.frames.push_back(blast_frame(BLAST_LOOKS[1], f, 8));
     put_anim(pack, CRATE_BURST_PICTURE, "objects", a);
   }
+  // Stones and clods in neutral greys with a dark edge and a lit corner, so that they read on
+  // snow as on ash: the game throws the same debris on every map.
   for (size_t i = 0; i < DEBRIS_SET0.size(); i++) {
     Rng rng(static_cast<uint32_t>(i) * 31 + 7);
-    int w = 2 + rng.below(4), h = 2 + rng.below(3);
-    Canvas c(w, h, opaque(i % 3 == 0 ? pal::UMBER : (i % 3 == 1 ? pal::BROWN : pal::STEEL)));
-    c.set(0, 0, opaque(pal::TAN));
+    int w = 3 + rng.below(3), h = 3 + rng.below(2);
+    uint32_t body = i % 3 == 0 ? pal::STEEL : (i % 3 == 1 ? 0x5A5048 : pal::SILVER);
+    Canvas c(w, h, opaque(pal::INK));
+    fill_rect(c, 0, 0, w - 1, h - 1, opaque(body));
+    c.set(0, 0, opaque(shade(body, 110)));
     put_sprite(pack, DEBRIS_SET0[i], "explosions", c);
   }
   for (size_t i = 0; i < DEBRIS_SET1.size(); i++) {
