@@ -1183,10 +1183,12 @@ constexpr float PAD_LEVEL = 0.6f;
 constexpr int BASS_BASE = 33;   // A1: bass roots A1..G#2
 constexpr int COMP_BASE = 57;   // A3
 constexpr int PAD_CENTRE = 64;  // E4
-// Master: overall loudness, the limiter, and the fades that keep the loop seam at zero.
-constexpr float MUSIC_RMS = 0.16f;
-constexpr float KNEE = 0.65f;
-constexpr float LIMIT = 0.9f;  // room for the decoder's overshoot
+// Master: the level (active RMS, syn_active_rms) and the limiter. The game plays music at
+// SND_MUSIC_VOLUME of 128 (-9.7 dB), so the tracks are mastered that much hotter than the shot
+// sounds (sounds.cpp) for the two to meet in the battle's mix.
+constexpr float MUSIC_LEVEL = 0.251f;  // -12 dBFS here, -21.7 dBFS as played
+constexpr float CEILING = 0.71f;       // -3 dBFS: the decoder overshoots by up to 2 dB
+constexpr double RELEASE = 0.08;
 constexpr double SEAM_FADE = 0.015;
 constexpr float QUALITY = 0.2f;
 constexpr uint32_t SERIAL_BASE = 0x54560000u;  // plus the track id
@@ -1248,8 +1250,7 @@ SynSong compose(const Track& track) {
 SynWave master(SynWave wave, float reverb) {
   syn_dc_block(wave);
   syn_reverb(wave, reverb, 0.6f, true);
-  const float rms = syn_rms(wave);
-  if (rms > 1e-9f) syn_limit(wave, MUSIC_RMS / rms, KNEE, LIMIT);
+  syn_master(wave, MUSIC_LEVEL, CEILING, RELEASE, true);
   syn_fade_edges(wave, SEAM_FADE, SEAM_FADE);
   return wave;
 }

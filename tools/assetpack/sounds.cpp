@@ -14,20 +14,22 @@ namespace {
 
 constexpr int FIRST_EFFECT = 0x100;  // ids below are music
 
-// Loudness by role (the strongest 50 ms, syn_loudness), so that a tick never shouts over a
-// blast; peaks are rounded off above KNEE and never pass LIMIT.
-constexpr float LOUD_QUIET = 0.10f;  // repeated while a button is held or a tank drives
-constexpr float LOUD_UI = 0.16f;
-constexpr float LOUD_EVENT = 0.22f;
-constexpr float LOUD_LAUNCH = 0.32f;
-constexpr float LOUD_BLAST = 0.40f;
-constexpr float KNEE = 0.6f;
-constexpr float LIMIT = 0.95f;
+// Level by role, as active RMS (syn_active_rms: the RMS of the part that sounds), so that a
+// tick never shouts over a blast. The shot sounds set the battle's level, which the music is
+// mastered to meet (music.cpp); every peak stays under CEILING, 3.4 dB below full scale, so
+// that an effect, another on top of it and the music leave the device unclipped.
+constexpr float LEVEL_QUIET = 0.050f;  // -26 dBFS: repeated while a button is held or a tank drives
+constexpr float LEVEL_UI = 0.071f;     // -23 dBFS
+constexpr float LEVEL_EVENT = 0.100f;  // -20 dBFS
+constexpr float LEVEL_LAUNCH = 0.100f;  // -20 dBFS
+constexpr float LEVEL_BLAST = 0.126f;   // -18 dBFS
+constexpr float CEILING = 0.676f;       // -3.4 dBFS
+constexpr double RELEASE = 0.04;        // seconds for the limiter to let go after a peak
 
-// Finishes an effect: no DC, its role's loudness, no click at either end.
-std::vector<uint8_t> finish(SynWave wave, float loudness) {
+// Finishes an effect: no DC, its role's level with its peaks held, no click at either end.
+std::vector<uint8_t> finish(SynWave wave, float level) {
   syn_dc_block(wave);
-  syn_level(wave, loudness, KNEE, LIMIT);
+  syn_master(wave, level, CEILING, RELEASE, false);
   syn_fade_edges(wave, 0.001, 0.006);
   return syn_wav(wave);
 }
@@ -80,7 +82,7 @@ std::vector<uint8_t> coin() {
   syn_add_layer(w, note(SYN_PULSE, 0.0, 0.075, 83, 0.6f, 0.3));
   syn_add_layer(w, note(SYN_PULSE, 0.07, 0.5, 88, 0.6f, 0.5));
   syn_add_layer(w, note(SYN_SINE, 0.07, 0.5, 100, 0.25f, 0.35));
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // A player joins: a quick rising arpeggio that lands on a held, wobbling top note.
@@ -98,7 +100,7 @@ std::vector<uint8_t> join() {
   top.vibrato = 0.25;
   syn_add_layer(w, top);
   syn_add_layer(w, note(SYN_TRIANGLE, 0.22, 0.45, 76, 0.5f, 0.5));
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The selection cursor moves: a short upward blip.
@@ -112,7 +114,7 @@ std::vector<uint8_t> cursor() {
                     .attack = 0.001,
                     .decay = 0.06,
                     .gain = 0.6f});
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // A choice is confirmed: a tick and a bright major chord.
@@ -123,7 +125,7 @@ std::vector<uint8_t> confirm() {
   SynLayer ring = note(SYN_PULSE, 0.03, 0.4, 96, 0.15f, 0.3);
   ring.duty = 0.125f;
   syn_add_layer(w, ring);
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // The continue count: a low bell with inharmonic partials, heard once a second.
@@ -140,7 +142,7 @@ std::vector<uint8_t> continue_bell() {
                       .decay = 0.9 / (1.0 + i * 0.5),
                       .gain = LEVEL[i]});
   syn_add_layer(w, hiss(0.0, 0.02, SYN_PASS_BAND, 3000, 0, 0.02, 0.3f, 5, 0.5));
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The sudden-death banner slams down: an impact with a dark metallic clang.
@@ -159,7 +161,7 @@ std::vector<uint8_t> banner_slam() {
                       .pass = SYN_PASS_BAND,
                       .cut0 = hz * 2.0,
                       .resonance = 0.6});
-  return finish(w, LOUD_BLAST);
+  return finish(w, LEVEL_BLAST);
 }
 
 // The sudden-death banner rests: a two-tone alarm.
@@ -180,7 +182,7 @@ std::vector<uint8_t> banner_alarm() {
                     .attack = 0.004,
                     .decay = 0.6,
                     .gain = 0.5f});
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The tank drives: an engine chug with track clatter, heard every 18 steps.
@@ -210,7 +212,7 @@ std::vector<uint8_t> driving() {
                     .cut0 = 300});
   for (int i = 0; i < 4; ++i)
     syn_add_layer(w, hiss(0.02 + 0.07 * i, 0.03, SYN_PASS_BAND, 2400, 0, 0.03, 0.25f, 70 + i, 0.4));
-  return finish(w, LOUD_QUIET);
+  return finish(w, LEVEL_QUIET);
 }
 
 // The tank cannot move on: a low grind and two falling buzzes.
@@ -241,14 +243,14 @@ std::vector<uint8_t> stuck() {
                     .pass = SYN_PASS_LOW,
                     .cut0 = 900,
                     .seed = 8});
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // Loaded with the rest but not played: a soft pop.
 std::vector<uint8_t> spare_pop() {
   SynWave w;
   syn_add_layer(w, thump(0.0, 700, 180, 0.09, 0.8f));
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // A homing shell locks on: beep, beep, long beep.
@@ -262,7 +264,7 @@ std::vector<uint8_t> homing_lock() {
   SynLayer lock = note(SYN_PULSE, 0.14, 0.2, 100, 0.5f, 0.6);
   lock.duty = 0.25f;
   syn_add_layer(w, lock);
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The supply plane: a propeller drone that overlaps itself into a steady hum.
@@ -281,7 +283,7 @@ std::vector<uint8_t> plane() {
                     .chop = 0.7f});
   syn_add_layer(w, hiss(0.0, 0.5, SYN_PASS_BAND, 1400, 0, 1.2, 0.3f, 11, 0.2));
   syn_fade_edges(w, 0.1, 0.12);
-  return finish(w, LOUD_QUIET);
+  return finish(w, LEVEL_QUIET);
 }
 
 // The turn timer ticks: a dry woodblock.
@@ -289,7 +291,7 @@ std::vector<uint8_t> tick() {
   SynWave w;
   syn_add_layer(w, thump(0.0, 1250, 1150, 0.05, 0.7f));
   syn_add_layer(w, hiss(0.0, 0.012, SYN_PASS_BAND, 3500, 0, 0.012, 0.5f, 12, 0.5));
-  return finish(w, LOUD_UI * 0.8f);
+  return finish(w, LEVEL_UI * 0.8f);
 }
 
 // The last five seconds: a higher, sharper double beep.
@@ -301,7 +303,7 @@ std::vector<uint8_t> tick_urgent() {
     b.duty = 0.5f;
     syn_add_layer(w, b);
   }
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // The computer wins a round: a mocking "wah wah wah waaah" from a muted horn.
@@ -325,7 +327,7 @@ std::vector<uint8_t> cpu_wins() {
                       .vibrato_hz = last ? 5.5 : 0.0,
                       .vibrato = last ? 0.35 : 0.0});
   }
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The barrel turns: a small servo tick, heard every six frames of aiming.
@@ -340,7 +342,7 @@ std::vector<uint8_t> aim() {
                     .decay = 0.05,
                     .gain = 0.5f});
   syn_add_layer(w, hiss(0.0, 0.02, SYN_PASS_HIGH, 4000, 0, 0.02, 0.25f, 15));
-  return finish(w, LOUD_QUIET);
+  return finish(w, LEVEL_QUIET);
 }
 
 // The power charges: a rising blip; repeated, it climbs like a meter filling.
@@ -357,7 +359,7 @@ std::vector<uint8_t> charge() {
                     .cut0 = 1200,
                     .cut1 = 3000,
                     .resonance = 0.4});
-  return finish(w, LOUD_QUIET);
+  return finish(w, LEVEL_QUIET);
 }
 
 // The sudden-death ground sinks a step: a crumbling rumble.
@@ -378,7 +380,7 @@ std::vector<uint8_t> ground_sinks() {
   for (int i = 0; i < 5; ++i)
     syn_add_layer(w, hiss(0.05 + 0.09 * i, 0.05, SYN_PASS_BAND, 1200 - 150 * i, 0, 0.05, 0.25f,
                           180 + i, 0.3));
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 struct EventSound {
@@ -816,11 +818,11 @@ void add_shot_sounds(Pack& pack, std::set<int>& done) {
     const uint32_t seed = 1000 + 16 * kind;
     const int fire = snd_fire_sound(kind);
     if (fire >= FIRST_EFFECT && done.insert(fire).second)
-      pack.add(fire, finish(launch_sound(v.launch, v.launch_size, seed), LOUD_LAUNCH));
+      pack.add(fire, finish(launch_sound(v.launch, v.launch_size, seed), LEVEL_LAUNCH));
     // A blast entry below the effect ids is music (the mine layer's track), made elsewhere.
     const int blast = snd_blast_sound(kind);
     if (blast >= FIRST_EFFECT && done.insert(blast).second)
-      pack.add(blast, finish(blast_sound(v.blast, v.blast_size, seed + 8), LOUD_BLAST));
+      pack.add(blast, finish(blast_sound(v.blast, v.blast_size, seed + 8), LEVEL_BLAST));
   }
 }
 
