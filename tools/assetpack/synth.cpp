@@ -291,26 +291,26 @@ float syn_dbfs(float level) {
 void syn_limit(SynWave& wave, float ceiling, double release_s, bool wrap) {
   const std::size_t n = wave.size();
   if (n == 0) return;
-  // Twice round a loop, so that the gain at its start already knows the end; once otherwise.
-  const std::size_t span = wrap ? 2 * n : n;
-  std::vector<float> gain(span);
+  // Round a loop each pass goes round twice, the first time only to learn what the other end
+  // holds; the last round is the one kept.
+  const int rounds = wrap ? 2 : 1;
+  std::vector<float> gain(n);
   const float ramp = 1.0f / static_cast<float>(std::max(1, syn_samples(0.002)));
   float next = 1.0f;
-  for (std::size_t k = span; k-- > 0;) {  // backwards: the gain falls ahead of each peak
-    const float mag = std::fabs(wave[k % n]);
-    const float want = mag > ceiling ? ceiling / mag : 1.0f;
-    next = std::min(want, next + ramp);
-    gain[k] = next;
-  }
+  for (int round = rounds; round-- > 0;)  // backwards: the gain falls ahead of each peak
+    for (std::size_t k = n; k-- > 0;) {
+      const float mag = std::fabs(wave[k]);
+      next = std::min(mag > ceiling ? ceiling / mag : 1.0f, next + ramp);
+      gain[k] = next;
+    }
   const float recover =
       1.0f - static_cast<float>(std::exp(-1.0 / std::max(1.0, release_s * SYN_RATE)));
   float g = 1.0f;
-  // The first n gains have seen everything after them (round the loop too); the forward pass
-  // warms up over one round before it writes.
-  for (std::size_t k = 0; k < span; ++k) {  // forwards: it comes back up slowly
-    g = std::min(gain[k % n], g + (1.0f - g) * recover);
-    if (k + n >= span) wave[k % n] *= g;
-  }
+  for (int round = rounds; round-- > 0;)  // forwards: it comes back up slowly
+    for (std::size_t k = 0; k < n; ++k) {
+      g = std::min(gain[k], g + (1.0f - g) * recover);
+      if (round == 0) wave[k] *= g;
+    }
 }
 
 void syn_master(SynWave& wave, float target, float ceiling, double release_s, bool wrap) {
