@@ -255,6 +255,47 @@ TEST_F(AudioPack, MusicSitsWithinFourDecibelsOfTheShotSounds) {
   }
 }
 
+// How a sound's energy spreads over six bands from rumble to hiss, each band's share in dB.
+std::array<float, 6> band_profile(const std::vector<int16_t>& s) {
+  constexpr std::array<double, 6> CENTRES = {80, 200, 500, 1250, 3000, 7000};
+  std::array<double, 6> energy{};
+  double total = 1e-12;
+  for (std::size_t b = 0; b < CENTRES.size(); ++b) {
+    SynFilter filter;
+    syn_filter_tune(filter, CENTRES[b], 0.5);
+    for (int16_t v : s) {
+      const float y = syn_filter(filter, v / 32768.0f).band;
+      energy[b] += static_cast<double>(y) * y;
+    }
+    total += energy[b];
+  }
+  std::array<float, 6> profile{};
+  for (std::size_t b = 0; b < CENTRES.size(); ++b)
+    profile[b] = static_cast<float>(10.0 * std::log10(energy[b] / total + 1e-12));
+  return profile;
+}
+
+// Each shot class has its own blast, not one recipe at another size: one recipe keeps its
+// balance of rumble, body and hiss whatever its length (such pairs differ by under 0.6 dB in
+// every band), so every two blasts must differ by at least 1.5 dB in some band.
+TEST_F(AudioPack, BlastsOfDifferentShotClassesAreDifferentSounds) {
+  std::vector<std::pair<int, std::array<float, 6>>> blasts;
+  for (int kind = 0; kind < SND_SHOT_KINDS; ++kind) {
+    const int id = snd_blast_sound(kind);
+    const bool seen =
+        std::any_of(blasts.begin(), blasts.end(), [id](const auto& b) { return b.first == id; });
+    if (id >= 0x100 && !seen) blasts.push_back({id, band_profile(decode(sounds.entries.at(id)))});
+  }
+  ASSERT_EQ(blasts.size(), 18u);
+  for (std::size_t i = 0; i < blasts.size(); ++i)
+    for (std::size_t j = i + 1; j < blasts.size(); ++j) {
+      float apart = 0.0f;
+      for (std::size_t b = 0; b < 6; ++b)
+        apart = std::max(apart, std::fabs(blasts[i].second[b] - blasts[j].second[b]));
+      EXPECT_GE(apart, 1.5f) << "blasts " << blasts[i].first << " and " << blasts[j].first;
+    }
+}
+
 TEST_F(AudioPack, TheSameCallTwiceGivesTheSameBytes) {
   Pack again_sounds, again_music;
   pack_add_sounds(again_sounds);

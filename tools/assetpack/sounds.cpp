@@ -890,20 +890,23 @@ SynWave blast_sound(Blast style, float size, uint32_t seed) {
       syn_add_layer(w, hiss(0.0, 0.7, SYN_PASS_BAND, 4000, 400, 0.6, 0.6f, seed, 0.4));
       syn_add_layer(w, thump(0.0, 90, 35, 0.5, 0.7f));
       break;
-    case BLAST_SPARKLE:
-      for (int i = 0; i < 3; ++i)
+    case BLAST_SPARKLE: {
+      // Three high pops for the trio, two lower, fuller ones for the pair.
+      const bool pair = size > 0.7f;
+      for (int i = 0; i < (pair ? 2 : 3); ++i)
         syn_add_layer(w, {.shape = SYN_PULSE,
-                          .at = 0.045 * i,
+                          .at = (pair ? 0.08 : 0.045) * i,
                           .length = 0.25,
-                          .hz0 = 2600.0 - 400.0 * i,
-                          .hz1 = 500,
-                          .duty = 0.2f,
+                          .hz0 = (2600.0 - 400.0 * i) * (pair ? 0.45 : 1.0),
+                          .hz1 = pair ? 180.0 : 500.0,
+                          .duty = pair ? 0.4f : 0.2f,
                           .attack = 0.001,
                           .decay = 0.22,
                           .gain = 0.35f});
-      syn_add_layer(w, hiss(0.0, 0.35, SYN_PASS_HIGH, 3000, 1200, 0.3, 0.6f, seed));
+      syn_add_layer(w, hiss(0.0, 0.35, SYN_PASS_HIGH, 3000, 1200, 0.3, pair ? 0.3f : 0.6f, seed));
       syn_add_layer(w, thump(0.0, 130, 45, 0.3 * (0.5 + size), 0.8f));
       break;
+    }
     case BLAST_STRIKE:
       add_boom(w, 0.0, 1.2f, seed);
       syn_add_layer(w, {.shape = SYN_SAW,
@@ -957,14 +960,14 @@ SynWave blast_sound(Blast style, float size, uint32_t seed) {
       break;
     case BLAST_HEAVY:
       add_boom(w, 0.0, size, seed);
-      for (double hz : {420.0, 631.0, 877.0})
+      for (double hz : {210.0, 316.0, 439.0, 877.0})  // the clang of heavy plate
         syn_add_layer(w, {.shape = SYN_TRIANGLE,
                           .length = 1.0,
                           .hz0 = hz,
                           .hz1 = hz * 0.97,
                           .attack = 0.002,
                           .decay = 0.9,
-                          .gain = 0.12f});
+                          .gain = 0.3f});
       break;
     default:  // made by FAMILIES above
       break;
