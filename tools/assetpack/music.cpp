@@ -1217,7 +1217,7 @@ constexpr int PAD_CENTRE = 64;  // E4
 // Master: the level (active RMS, syn_active_rms) and the limiter. The game plays music at
 // SND_MUSIC_VOLUME of 128 (-9.7 dB), so the tracks are mastered that much hotter than the shot
 // sounds (sounds.cpp) for the two to meet in the battle's mix.
-constexpr float MUSIC_LEVEL = 0.251f;  // -12 dBFS here, -21.7 dBFS as played
+constexpr float MUSIC_LEVEL = 0.282f;  // -11 dBFS here, -20.7 dBFS as played
 constexpr float CEILING = 0.71f;       // -3 dBFS: the decoder overshoots by up to 2 dB
 constexpr double RELEASE = 0.08;
 constexpr double SEAM_FADE = 0.015;
