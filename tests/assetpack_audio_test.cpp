@@ -24,7 +24,9 @@ namespace {
 constexpr int RATE = 22050;
 
 // The music ids the game plays.
-std::vector<uint32_t> music_ids() { return {SND_MUSIC_IDS.begin(), SND_MUSIC_IDS.end()}; }
+std::vector<uint32_t> music_ids() {
+  return {SND_MUSIC_IDS.begin(), SND_MUSIC_IDS.end()};
+}
 
 // Every effect id of the game's sound table.
 std::vector<uint32_t> effect_ids() {
@@ -46,10 +48,16 @@ int peak_of(const std::vector<int16_t>& s, std::size_t from, std::size_t to) {
   return peak;
 }
 
-double rms_of(const std::vector<int16_t>& s) {
-  double sum = 0.0;
-  for (int16_t v : s) sum += static_cast<double>(v) * v;
-  return s.empty() ? 0.0 : std::sqrt(sum / s.size()) / 32768.0;
+// The active RMS of decoded samples played at gain, in dBFS.
+float level_db(const std::vector<int16_t>& s, double gain) {
+  std::vector<float> f(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) f[i] = static_cast<float>(s[i] * gain / 32768.0);
+  return syn_dbfs(syn_active_rms(f.data(), f.size()));
+}
+
+// The battle themes of maps 1-12.
+bool is_battle_theme(uint32_t id) {
+  return id >= 1 && id <= 12;
 }
 
 // The pack's effects and music, made once for the whole suite, with the mixer open on the
@@ -179,25 +187,113 @@ TEST_F(AudioPack, EveryMusicIdIsAnOggVorbisTrackTheMixerPlays) {
   }
 }
 
-// A loop starts and ends at rest, so the repeat does not click; it is long enough not to
-// nag and short enough to keep the pack small; its level is sensible and never clips.
-TEST_F(AudioPack, TracksLoopWithoutAClickAtASensibleLevel) {
+// A loop starts and ends at rest, so the repeat does not click, and never clips. The battle
+// themes play for a whole battle, so they run 60 to 90 s before they repeat; the other tracks
+// are scene music and jingles, long enough not to nag and short enough to keep the pack small.
+TEST_F(AudioPack, TracksLoopAtRestAndBattleThemesRunAMinuteOrMore) {
   const std::size_t edge = RATE / 1000;  // the first and last millisecond
   for (uint32_t id : music_ids()) {
     SCOPED_TRACE(id);
     const std::vector<int16_t> s = decode(music.entries.at(id));
     const double seconds = s.size() / static_cast<double>(RATE);
-    EXPECT_GE(seconds, 10.0);
-    EXPECT_LE(seconds, 45.0);
+    if (is_battle_theme(id)) {
+      EXPECT_GE(seconds, 60.0);
+      EXPECT_LE(seconds, 90.0);
+    } else {
+      EXPECT_GE(seconds, 10.0);
+      EXPECT_LE(seconds, 45.0);
+    }
     const int peak = peak_of(s, 0, s.size());
     EXPECT_LT(peak, 32767) << "clipped";
-    EXPECT_GT(peak, 32768 / 3);
     EXPECT_LT(peak_of(s, 0, edge), 32768 / 10) << "loud at the loop's start";
     EXPECT_LT(peak_of(s, s.size() - edge, s.size()), 32768 / 10) << "loud at the loop's end";
-    const double rms = rms_of(s);
-    EXPECT_GT(rms, 0.06);  // about -24 dBFS
-    EXPECT_LT(rms, 0.3);   // about -10 dBFS
   }
+}
+
+// The mixer jumps from a loop's last sample to its first. That step is a click when the music
+// itself never steps that far from one sample to the next: it must stay within the track's own
+// largest steps (its 99.9th percentile).
+TEST_F(AudioPack, LoopSeamsStepNoFurtherThanTheMusicDoes) {
+  for (uint32_t id : music_ids()) {
+    SCOPED_TRACE(id);
+    const std::vector<int16_t> s = decode(music.entries.at(id));
+    ASSERT_GT(s.size(), 1000u);
+    std::vector<int> steps;
+    for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+    const int usual = steps[steps.size() * 999 / 1000];
+    EXPECT_LE(std::abs(s.front() - s.back()), usual) << "the loop seam clicks";
+  }
+}
+
+// Every effect leaves 3 dB of headroom, so that an effect, another on top and the music do not
+// clip together at the device.
+TEST_F(AudioPack, EveryEffectPeaksAtMostMinus3dBFS) {
+  const int ceiling = static_cast<int>(32768.0 * std::pow(10.0, -3.0 / 20.0));  // 23197
+  for (uint32_t id : effect_ids()) {
+    const std::vector<int16_t> s = decode(sounds.entries.at(id));
+    EXPECT_LE(peak_of(s, 0, s.size()), ceiling) << "effect " << id;
+  }
+}
+
+// Music and the battle's shot sounds are heard together, so they sit at about the same level:
+// every track, at the volume the game plays music, within 4 dB of the median shot sound. The
+// level is the active RMS (syn_active_rms): the RMS of the 100 ms blocks within 10 dB of the
+// loudest, which weighs a blast by its body rather than its silent tail and a loop by what it
+// plays throughout, and which a peak reading cannot (a blast's crack is short and spiky).
+TEST_F(AudioPack, MusicSitsWithinFourDecibelsOfTheShotSounds) {
+  std::vector<float> shots;
+  for (int kind = 0; kind < SND_SHOT_KINDS; ++kind)
+    for (int id : {snd_fire_sound(kind), snd_blast_sound(kind)})
+      if (id >= 0x100) shots.push_back(level_db(decode(sounds.entries.at(id)), 1.0));
+  std::sort(shots.begin(), shots.end());
+  const float effects = shots[shots.size() / 2];
+  const double volume = SND_MUSIC_VOLUME / 128.0;
+  for (uint32_t id : music_ids()) {
+    const float level = level_db(decode(music.entries.at(id)), volume);
+    EXPECT_NEAR(level, effects, 4.0) << "track " << id << " against the shot sounds' median";
+  }
+}
+
+// How a sound's energy spreads over six bands from rumble to hiss, each band's share in dB.
+std::array<float, 6> band_profile(const std::vector<int16_t>& s) {
+  constexpr std::array<double, 6> CENTRES = {80, 200, 500, 1250, 3000, 7000};
+  std::array<double, 6> energy{};
+  double total = 1e-12;
+  for (std::size_t b = 0; b < CENTRES.size(); ++b) {
+    SynFilter filter;
+    syn_filter_tune(filter, CENTRES[b], 0.5);
+    for (int16_t v : s) {
+      const float y = syn_filter(filter, v / 32768.0f).band;
+      energy[b] += static_cast<double>(y) * y;
+    }
+    total += energy[b];
+  }
+  std::array<float, 6> profile{};
+  for (std::size_t b = 0; b < CENTRES.size(); ++b)
+    profile[b] = static_cast<float>(10.0 * std::log10(energy[b] / total + 1e-12));
+  return profile;
+}
+
+// Each shot class has its own blast, not one recipe at another size: one recipe keeps its
+// balance of rumble, body and hiss whatever its length (such pairs differ by under 0.6 dB in
+// every band), so every two blasts must differ by at least 1.5 dB in some band.
+TEST_F(AudioPack, BlastsOfDifferentShotClassesAreDifferentSounds) {
+  std::vector<std::pair<int, std::array<float, 6>>> blasts;
+  for (int kind = 0; kind < SND_SHOT_KINDS; ++kind) {
+    const int id = snd_blast_sound(kind);
+    const bool seen =
+        std::any_of(blasts.begin(), blasts.end(), [id](const auto& b) { return b.first == id; });
+    if (id >= 0x100 && !seen) blasts.push_back({id, band_profile(decode(sounds.entries.at(id)))});
+  }
+  ASSERT_EQ(blasts.size(), 18u);
+  for (std::size_t i = 0; i < blasts.size(); ++i)
+    for (std::size_t j = i + 1; j < blasts.size(); ++j) {
+      float apart = 0.0f;
+      for (std::size_t b = 0; b < 6; ++b)
+        apart = std::max(apart, std::fabs(blasts[i].second[b] - blasts[j].second[b]));
+      EXPECT_GE(apart, 1.5f) << "blasts " << blasts[i].first << " and " << blasts[j].first;
+    }
 }
 
 TEST_F(AudioPack, TheSameCallTwiceGivesTheSameBytes) {
@@ -251,6 +347,56 @@ TEST(SynthWriters, NoiseIsTheSameForTheSameSeed) {
     differs += x != syn_noise(c);
   }
   EXPECT_GT(differs, 90);
+}
+
+// ---- Levels ----------------------------------------------------------------------------
+
+// A tone of amplitude a, for seconds, then silence for rest seconds.
+SynWave tone(float a, double seconds, double rest) {
+  SynWave w(static_cast<std::size_t>(RATE * (seconds + rest)), 0.0f);
+  for (int i = 0; i < RATE * seconds; ++i) w[i] = a * syn_sine(440.0 * i / RATE);
+  return w;
+}
+
+// The active RMS weighs what sounds: silence and a tail 20 dB down do not pull it down, a part
+// within a few dB does.
+TEST(SynthLevels, ActiveRmsWeighsOnlyTheLoudPart) {
+  struct Case {
+    const char* what;
+    SynWave wave;
+    float expected_db;
+  };
+  SynWave with_tail = tone(0.5f, 1.0, 0.0);
+  syn_mix(with_tail, tone(0.05f, 2.0, 0.0), with_tail.size(), 1.0f);
+  SynWave two_steps = tone(0.5f, 1.0, 0.0);
+  syn_mix(two_steps, tone(0.35f, 1.0, 0.0), two_steps.size(), 1.0f);
+  const Case cases[] = {
+      {"a steady tone", tone(0.5f, 1.0, 0.0), -9.03f},
+      {"the tone then silence", tone(0.5f, 1.0, 3.0), -9.03f},
+      {"the tone then a tail 20 dB down", with_tail, -9.03f},
+      {"the tone then 3 dB down", two_steps, -10.5f},
+      {"a 30 ms blip", tone(0.5f, 0.03, 0.0), -9.03f},
+      {"silence", SynWave(RATE, 0.0f), -200.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(syn_dbfs(syn_active_rms(c.wave)), c.expected_db, 0.3f) << c.what;
+}
+
+// The limiter holds every sample at the ceiling and leaves what is under it alone; round a
+// loop, a peak at the start turns the gain down at the end, so the seam stays continuous.
+TEST(SynthLevels, LimiterHoldsPeaksAndWrapsRoundALoop) {
+  SynWave w(RATE / 2, 0.3f);
+  for (std::size_t i = 0; i < 20; ++i) w[i] = 2.0f;  // a loud start
+  syn_limit(w, 0.5f, 0.02, true);
+  float peak = 0.0f;
+  for (float v : w) peak = std::max(peak, std::fabs(v));
+  EXPECT_LE(peak, 0.5f + 1e-6f);
+  EXPECT_LT(w.back(), 0.3f * 0.5f) << "the gain falls before the seam";
+  EXPECT_NEAR(w[w.size() / 2], 0.3f, 1e-4f) << "the middle is untouched";
+  SynWave once(RATE / 2, 0.3f);
+  for (std::size_t i = 0; i < 20; ++i) once[i] = 2.0f;
+  syn_limit(once, 0.5f, 0.02, false);
+  EXPECT_NEAR(once.back(), 0.3f, 1e-4f) << "without wrap the end is left alone";
 }
 
 // ---- Score reading ---------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // The 23 music tracks: battle themes 1-12, the round-win jingles, sudden death and the scene
 // music, each written as a short score for the tracker and encoded as a seamless OGG Vorbis
 // loop (22050 Hz mono).
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <thread>
@@ -488,7 +490,9 @@ struct Track {
   Voice lead, counter, bass, comp, pad;
   float reverb;      // wet level
   const char* form;  // section letters in play order; lower case plays the section without
-                     // its lead melody
+                     // its lead melody, '+' raises the rest a whole tone, spaces only read
+                     // easier. A battle theme is two parts: the theme, then a part without
+                     // the lead that leads into the theme again a tone higher.
   std::array<Section, 4> sections;  // A, B, C, D
 };
 
@@ -508,7 +512,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = CHUG,
      .pad = NONE,
      .reverb = 0.18f,
-     .form = "ABAC",
+     .form = "ABAC ab +ABAC",
      .sections = {{
          {.chords = "Am | F | G | Am",
           .lead = "A4 - C5 - E5 - A5 - | G5 - F5 - E5 - C5 - | D5 - - - B4 - G4 - | "
@@ -542,7 +546,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = NONE,
      .pad = STRINGS,
      .reverb = 0.2f,
-     .form = "AABA",
+     .form = "AABA abAB +AABA",
      .sections = {{
          {.chords = "Em | F | Em | D",
           .lead = "E5 - - - B4 - E5 - | F5 - - - E5 - D5 - | E5 - G5 - B5 - A5 G5 | "
@@ -569,7 +573,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = NONE,
      .pad = STRINGS,
      .reverb = 0.25f,
-     .form = "ABCB",
+     .form = "ABCB ac +ABCB",
      .sections = {{
          {.chords = "Dm | A | Dm | C",
           .lead = "D5 - - D5 A4 - - - | C#5 - E5 - A5 - - - | F5 - E5 - D5 - C5 - | "
@@ -603,7 +607,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = VIBES,
      .pad = WARM_PAD,
      .reverb = 0.3f,
-     .form = "AABA",
+     .form = "AABA ab +AABA",
      .sections = {{
          {.chords = "Bm | G | D | A",
           .lead = "F#5 - - - - - E5 D5 | D5 - - - B4 - - - | A4 - D5 - F#5 - A5 - | "
@@ -632,7 +636,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = CHIP_ARP,
      .pad = NONE,
      .reverb = 0.15f,
-     .form = "ABAC",
+     .form = "ABAC abAC +ABAC",
      .sections = {{
          {.chords = "G | F | C | G",
           .lead = "D5 - G5 - B5 - A5 G5 | A5 - F5 - C5 - F5 - | E5 - G5 - C6 - B5 A5 | "
@@ -666,7 +670,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = PLUCK,
      .pad = WARM_PAD,
      .reverb = 0.22f,
-     .form = "AABA",
+     .form = "AABA ab +AABA",
      .sections = {{
          {.chords = "Cm | Ab | Bb | G",
           .lead = "G5 - - - Eb5 - C5 - | Ab5 - - - Eb5 - C5 - | Bb4 - D5 - F5 - Bb5 - | "
@@ -695,7 +699,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = EPIANO,
      .pad = NONE,
      .reverb = 0.2f,
-     .form = "A",
+     .form = "A a +B",
      .sections = {{
          {.chords = "F7 | Bb7 | F7 | F7 | Bb7 | Bb7 | F7 | F7 | C7 | Bb7 | F7 | C7",
           .lead = "C5 - Eb5 - F5 - Eb5 C5 | D5 - Bb4 - Ab4 - F4 - | C5 - Eb5 - F5 - Ab5 F5 | "
@@ -704,6 +708,15 @@ constexpr std::array<Track, 23> TRACKS = {{
                   "F5 - - - D5 - Bb4 - | A4 - C5 - F5 - C5 - | E5 - - - G5 - - -",
           .bass = "1 3 5 6 7 6 5 3",
           .comp = ". x . x . x . x",
+          .groove = SHUFFLE,
+          .fill = 1},
+         {.chords = "F7 | Bb7 | F7 | F7 | Bb7 | Bb7 | F7 | F7 | C7 | Bb7 | F7 | C7",
+          .lead = "F5 - - - F5 - Eb5 C5 | Ab5 - - - F5 - - - | F5 - - - F5 - Eb5 C5 | "
+                  "Eb5 - F5 - - - . . | Bb5 - - - Bb5 - Ab5 F5 | Db6 - - - Bb5 - - - | "
+                  "F5 - - - F5 - Eb5 C5 | Eb5 - F5 - - - . . | G5 - - - G5 - E5 C5 | "
+                  "Ab5 - F5 - D5 - Bb4 - | C5 - A4 - F4 - A4 - | C5 - - - E5 - G5 -",
+          .bass = "1 3 5 6 7 6 5 3",
+          .comp = "x . . x . . x .",
           .groove = SHUFFLE,
           .fill = 1},
      }}},
@@ -718,7 +731,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = VIBES,
      .pad = STRINGS,
      .reverb = 0.35f,
-     .form = "AB",
+     .form = "ABab +ABAB",
      .sections = {{
          {.chords = "F#m | D | E | C#",
           .lead = "C#5 - - - F#5 - - - | A5 - - - F#5 - - - | G#5 - - - E5 - B4 - | "
@@ -747,7 +760,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = STAB,
      .pad = NONE,
      .reverb = 0.2f,
-     .form = "ABA",
+     .form = "ABA ab +ABA",
      .sections = {{
          {.chords = "Dm | Dm | A | A | A7 | A7 | Dm | Dm",
           .lead = "A4 - D5 | F5 - D5 | E5 - C#5 | A4 - - | G4 - A4 | Bb4 - G4 | A4 - F4 | "
@@ -774,7 +787,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = STAB,
      .pad = NONE,
      .reverb = 0.2f,
-     .form = "ABaB",
+     .form = "ABaB ab +ABAB",
      .sections = {{
          {.chords = "Em | C | D | B",
           .lead = "B4 - E5 - G5 - F#5 E5 | E5 - - - C5 - - - | D5 - F#5 - A5 - G5 F#5 | "
@@ -801,7 +814,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = PLUCK,
      .pad = WARM_PAD,
      .reverb = 0.35f,
-     .form = "ABAb",
+     .form = "ABAb ab +ABAB",
      .sections = {{
          {.chords = "D | C | G | D",
           .lead = "A4 - D5 - E5 - F#5 - | G5 - E5 - C5 - - - | D5 - B4 - G4 - B4 - | "
@@ -830,7 +843,7 @@ constexpr std::array<Track, 23> TRACKS = {{
      .comp = CHIP_ARP,
      .pad = STRINGS,
      .reverb = 0.18f,
-     .form = "AABA",
+     .form = "AABA abAB +AABA",
      .sections = {{
          {.chords = "Gm | Eb | Cm | D",
           .lead = "G5 - - - D5 - G5 - | Bb5 - - - G5 - Eb5 - | C5 - Eb5 - G5 - C6 - | "
@@ -1171,6 +1184,24 @@ constexpr bool tracks_are_the_games() {
 }
 static_assert(TRACKS.size() == SND_MUSIC_IDS.size() && tracks_are_the_games());
 
+// A battle theme (maps 1-12) has two parts: at least two different sections, and a second
+// part that starts after the lead drops out.
+constexpr bool has_two_parts(const Track& t) {
+  int letters = 0;
+  bool breakdown = false;
+  for (const char* f = t.form; *f; ++f) {
+    if (*f >= 'A' && *f <= 'D') letters |= 1 << (*f - 'A');
+    breakdown = breakdown || (*f >= 'a' && *f <= 'd');
+  }
+  return breakdown && (letters & (letters - 1)) != 0;
+}
+constexpr bool battle_themes_have_two_parts() {
+  for (const Track& t : TRACKS)
+    if (t.id <= 12 && !has_two_parts(t)) return false;
+  return true;
+}
+static_assert(battle_themes_have_two_parts());
+
 // ---- Rendering -------------------------------------------------------------------------
 
 // Part levels in the mix.
@@ -1183,10 +1214,12 @@ constexpr float PAD_LEVEL = 0.6f;
 constexpr int BASS_BASE = 33;   // A1: bass roots A1..G#2
 constexpr int COMP_BASE = 57;   // A3
 constexpr int PAD_CENTRE = 64;  // E4
-// Master: overall loudness, the limiter, and the fades that keep the loop seam at zero.
-constexpr float MUSIC_RMS = 0.16f;
-constexpr float KNEE = 0.65f;
-constexpr float LIMIT = 0.9f;  // room for the decoder's overshoot
+// Master: the level (active RMS, syn_active_rms) and the limiter. The game plays music at
+// SND_MUSIC_VOLUME of 128 (-9.7 dB), so the tracks are mastered that much hotter than the shot
+// sounds (sounds.cpp) for the two to meet in the battle's mix.
+constexpr float MUSIC_LEVEL = 0.282f;  // -11 dBFS here, -20.7 dBFS as played
+constexpr float CEILING = 0.71f;       // -3 dBFS: the decoder overshoots by up to 2 dB
+constexpr double RELEASE = 0.08;
 constexpr double SEAM_FADE = 0.015;
 constexpr float QUALITY = 0.2f;
 constexpr uint32_t SERIAL_BASE = 0x54560000u;  // plus the track id
@@ -1204,17 +1237,26 @@ void add_drums(SynSong& song, int groove, int fill, int at, int bars) {
   if (g.crash) song.hits.push_back({at, SYN_CRASH, 0.8f});
 }
 
-// Adds one section at tick at; returns its length in bars.
-int add_section(SynSong& song, const Track& track, const Section& s, bool with_lead, int at) {
+// The chords of a section, from tick at, raised by transpose semitones.
+std::vector<SynChange> section_chords(SynSong& song, const Section& s, int at, int transpose,
+                                      int& bars) {
+  std::vector<SynChange> changes = syn_chords(song, s.chords, at, bars);
+  for (SynChange& c : changes) c.chord.root = (c.chord.root + transpose) % 12;
+  return changes;
+}
+
+// Adds one section at tick at, raised by transpose semitones; returns its length in bars.
+int add_section(SynSong& song, const Track& track, const Section& s, bool with_lead, int at,
+                int transpose) {
   int bars = 0;
-  const std::vector<SynChange> changes = syn_chords(song, s.chords, at, bars);
+  const std::vector<SynChange> changes = section_chords(song, s, at, transpose, bars);
   const int end = at + bars * syn_bar_ticks(song);
   // A melody that does not fill its section exactly is a mistake in the score.
   if (with_lead && track.lead != NONE && s.lead[0] &&
-      syn_add_melody(song, track.lead, s.lead, at, 0, LEAD_LEVEL) != bars)
+      syn_add_melody(song, track.lead, s.lead, at, transpose, LEAD_LEVEL) != bars)
     ++song.errors;
   if (track.counter != NONE && s.counter[0] &&
-      syn_add_melody(song, track.counter, s.counter, at, 0, COUNTER_LEVEL) != bars)
+      syn_add_melody(song, track.counter, s.counter, at, transpose, COUNTER_LEVEL) != bars)
     ++song.errors;
   if (track.bass != NONE && s.bass[0])
     syn_add_pattern(song, track.bass, changes, s.bass, at, bars, BASS_BASE, BASS_LEVEL);
@@ -1226,6 +1268,8 @@ int add_section(SynSong& song, const Track& track, const Section& s, bool with_l
   return bars;
 }
 
+constexpr int KEY_CHANGE = 2;  // '+' in a form: a whole tone up
+
 SynSong compose(const Track& track) {
   SynSong song;
   song.bpm = track.bpm;
@@ -1233,12 +1277,21 @@ SynSong compose(const Track& track) {
   song.swing = track.swing;
   song.instruments.assign(VOICES.begin(), VOICES.end());
   song.drum_gain = 0.8f;
-  int at = 0;
+  int at = 0, transpose = 0;
   for (const char* f = track.form; *f; ++f) {
+    if (*f == ' ') continue;
+    if (*f == '+') {
+      transpose += KEY_CHANGE;
+      continue;
+    }
     const bool lower = *f >= 'a' && *f <= 'd';
     const int index = lower ? *f - 'a' : *f - 'A';
-    if (index < 0 || index >= SECTIONS) continue;
-    at += add_section(song, track, track.sections[index], !lower, at) * syn_bar_ticks(song);
+    if (index < 0 || index >= SECTIONS) {
+      ++song.errors;
+      continue;
+    }
+    at += add_section(song, track, track.sections[index], !lower, at, transpose) *
+          syn_bar_ticks(song);
   }
   song.ticks = at;
   return song;
@@ -1248,8 +1301,7 @@ SynSong compose(const Track& track) {
 SynWave master(SynWave wave, float reverb) {
   syn_dc_block(wave);
   syn_reverb(wave, reverb, 0.6f, true);
-  const float rms = syn_rms(wave);
-  if (rms > 1e-9f) syn_limit(wave, MUSIC_RMS / rms, KNEE, LIMIT);
+  syn_master(wave, MUSIC_LEVEL, CEILING, RELEASE, true);
   syn_fade_edges(wave, SEAM_FADE, SEAM_FADE);
   return wave;
 }
@@ -1269,14 +1321,18 @@ std::vector<uint8_t> make_track(const Track& track) {
 }  // namespace
 
 void pack_add_music(Pack& pack) {
-  // The tracks are independent, so a second thread makes every other one; each track's bytes
-  // depend on nothing but its score, so the pack is the same whichever thread made what.
+  // The tracks are independent, so every core takes the next one still to make; each track's
+  // bytes depend on nothing but its score, so the pack is the same whichever thread made what.
   std::array<std::vector<uint8_t>, TRACKS.size()> made;
-  std::thread helper([&made] {
-    for (std::size_t i = 1; i < TRACKS.size(); i += 2) made[i] = make_track(TRACKS[i]);
-  });
-  for (std::size_t i = 0; i < TRACKS.size(); i += 2) made[i] = make_track(TRACKS[i]);
-  helper.join();
+  std::atomic<std::size_t> next{0};
+  auto work = [&made, &next] {
+    for (std::size_t i = next++; i < TRACKS.size(); i = next++) made[i] = make_track(TRACKS[i]);
+  };
+  const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 2u, 8u) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < TRACKS.size(); ++i)
     if (!made[i].empty()) pack.add(TRACKS[i].id, std::move(made[i]));
 }

@@ -1,6 +1,7 @@
 // The 55 sound effects: the cabinet and battle events by id, and the shot sounds made from what
 // each shot kind is (a cannon, a rocket, a laser...) and filed under the ids of the game's own
 // fire and blast tables. Every effect is 22050 Hz mono 16-bit WAV.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
@@ -14,20 +15,22 @@ namespace {
 
 constexpr int FIRST_EFFECT = 0x100;  // ids below are music
 
-// Loudness by role (the strongest 50 ms, syn_loudness), so that a tick never shouts over a
-// blast; peaks are rounded off above KNEE and never pass LIMIT.
-constexpr float LOUD_QUIET = 0.10f;  // repeated while a button is held or a tank drives
-constexpr float LOUD_UI = 0.16f;
-constexpr float LOUD_EVENT = 0.22f;
-constexpr float LOUD_LAUNCH = 0.32f;
-constexpr float LOUD_BLAST = 0.40f;
-constexpr float KNEE = 0.6f;
-constexpr float LIMIT = 0.95f;
+// Level by role, as active RMS (syn_active_rms: the RMS of the part that sounds), so that a
+// tick never shouts over a blast. The shot sounds set the battle's level, which the music is
+// mastered to meet (music.cpp); every peak stays under CEILING, 3.4 dB below full scale, so
+// that an effect, another on top of it and the music leave the device unclipped.
+constexpr float LEVEL_QUIET = 0.050f;  // -26 dBFS: repeated while a button is held or a tank drives
+constexpr float LEVEL_UI = 0.071f;     // -23 dBFS
+constexpr float LEVEL_EVENT = 0.100f;  // -20 dBFS
+constexpr float LEVEL_LAUNCH = 0.100f;  // -20 dBFS
+constexpr float LEVEL_BLAST = 0.126f;   // -18 dBFS
+constexpr float CEILING = 0.676f;       // -3.4 dBFS
+constexpr double RELEASE = 0.04;        // seconds for the limiter to let go after a peak
 
-// Finishes an effect: no DC, its role's loudness, no click at either end.
-std::vector<uint8_t> finish(SynWave wave, float loudness) {
+// Finishes an effect: no DC, its role's level with its peaks held, no click at either end.
+std::vector<uint8_t> finish(SynWave wave, float level) {
   syn_dc_block(wave);
-  syn_level(wave, loudness, KNEE, LIMIT);
+  syn_master(wave, level, CEILING, RELEASE, false);
   syn_fade_edges(wave, 0.001, 0.006);
   return syn_wav(wave);
 }
@@ -74,13 +77,58 @@ SynLayer hiss(double at, double length, SynPass pass, double cut0, double cut1, 
 
 // ---- Cabinet and battle events ---------------------------------------------------------
 
-// A coin drops in: a bright two-note chime.
+// A struck bell's partial: its frequency as a multiple of the note, its level and how long it
+// rings (seconds to about -60 dB). Upper partials die first, which is what makes a strike.
+struct Partial {
+  double ratio;
+  float level;
+  double decay;
+};
+
+// A small hand bell, the coin chime's voice: a bright, slightly inharmonic series.
+constexpr std::array<Partial, 6> HAND_BELL = {{
+    {1.0, 1.0f, 0.9},
+    {2.0, 0.45f, 0.6},
+    {2.76, 0.5f, 0.4},
+    {4.07, 0.3f, 0.25},
+    {5.4, 0.2f, 0.15},
+    {8.93, 0.1f, 0.08},
+}};
+
+// A clock-tower bell, the continue count's voice: hum, prime, minor-third tierce, quint,
+// nominal and the two above, relative to the nominal (the pitch one hears).
+constexpr std::array<Partial, 7> TOWER_BELL = {{
+    {0.25, 0.35f, 1.2},
+    {0.5, 0.45f, 0.9},
+    {0.6, 0.5f, 0.8},
+    {0.75, 0.2f, 0.6},
+    {1.0, 0.6f, 0.7},
+    {1.5, 0.3f, 0.4},
+    {2.0, 0.2f, 0.3},
+}};
+
+// One strike of a bell at hz, its partials summed, with the clink of the striker.
+template <std::size_t N>
+void add_bell(SynWave& w, double at, double hz, double length, float gain,
+              const std::array<Partial, N>& partials, uint32_t seed) {
+  for (const Partial& p : partials)
+    syn_add_layer(w, {.shape = SYN_SINE,
+                      .at = at,
+                      .length = std::min(length, p.decay * 1.2),
+                      .hz0 = hz * p.ratio,
+                      .attack = 0.0015,
+                      .decay = p.decay,
+                      .gain = gain * p.level});
+  syn_add_layer(w, hiss(at, 0.015, SYN_PASS_BAND, std::min(hz * 3.0, 9000.0), 0, 0.015, gain * 0.4f,
+                        seed, 0.6));
+}
+
+// A coin drops in: the cabinet calls the players with a bright two-note bell chime, B5 then E6.
 std::vector<uint8_t> coin() {
   SynWave w;
-  syn_add_layer(w, note(SYN_PULSE, 0.0, 0.075, 83, 0.6f, 0.3));
-  syn_add_layer(w, note(SYN_PULSE, 0.07, 0.5, 88, 0.6f, 0.5));
-  syn_add_layer(w, note(SYN_SINE, 0.07, 0.5, 100, 0.25f, 0.35));
-  return finish(w, LOUD_EVENT);
+  add_bell(w, 0.0, syn_note_hz(83), 0.5, 0.5f, HAND_BELL, 1);
+  add_bell(w, 0.11, syn_note_hz(88), 0.9, 0.6f, HAND_BELL, 2);
+  return finish(w, LEVEL_EVENT);
 }
 
 // A player joins: a quick rising arpeggio that lands on a held, wobbling top note.
@@ -98,7 +146,7 @@ std::vector<uint8_t> join() {
   top.vibrato = 0.25;
   syn_add_layer(w, top);
   syn_add_layer(w, note(SYN_TRIANGLE, 0.22, 0.45, 76, 0.5f, 0.5));
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The selection cursor moves: a short upward blip.
@@ -112,7 +160,7 @@ std::vector<uint8_t> cursor() {
                     .attack = 0.001,
                     .decay = 0.06,
                     .gain = 0.6f});
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // A choice is confirmed: a tick and a bright major chord.
@@ -123,24 +171,15 @@ std::vector<uint8_t> confirm() {
   SynLayer ring = note(SYN_PULSE, 0.03, 0.4, 96, 0.15f, 0.3);
   ring.duty = 0.125f;
   syn_add_layer(w, ring);
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
-// The continue count: a low bell with inharmonic partials, heard once a second.
+// The continue count: a deep tower bell, heard once a second, so it rings out within one.
 std::vector<uint8_t> continue_bell() {
   SynWave w;
-  constexpr double BASE = 220.0;
-  constexpr std::array<double, 4> PARTIAL = {1.0, 2.0, 2.76, 5.4};
-  constexpr std::array<float, 4> LEVEL = {0.6f, 0.3f, 0.25f, 0.1f};
-  for (std::size_t i = 0; i < PARTIAL.size(); ++i)
-    syn_add_layer(w, {.shape = SYN_SINE,
-                      .length = 0.8,
-                      .hz0 = BASE * PARTIAL[i],
-                      .attack = 0.002,
-                      .decay = 0.9 / (1.0 + i * 0.5),
-                      .gain = LEVEL[i]});
-  syn_add_layer(w, hiss(0.0, 0.02, SYN_PASS_BAND, 3000, 0, 0.02, 0.3f, 5, 0.5));
-  return finish(w, LOUD_EVENT);
+  add_bell(w, 0.0, 440.0, 0.85, 0.6f, TOWER_BELL, 5);
+  syn_add_layer(w, thump(0.0, 180, 90, 0.08, 0.3f));  // the clapper's knock
+  return finish(w, LEVEL_EVENT);
 }
 
 // The sudden-death banner slams down: an impact with a dark metallic clang.
@@ -159,7 +198,7 @@ std::vector<uint8_t> banner_slam() {
                       .pass = SYN_PASS_BAND,
                       .cut0 = hz * 2.0,
                       .resonance = 0.6});
-  return finish(w, LOUD_BLAST);
+  return finish(w, LEVEL_BLAST);
 }
 
 // The sudden-death banner rests: a two-tone alarm.
@@ -180,7 +219,7 @@ std::vector<uint8_t> banner_alarm() {
                     .attack = 0.004,
                     .decay = 0.6,
                     .gain = 0.5f});
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The tank drives: an engine chug with track clatter, heard every 18 steps.
@@ -210,7 +249,7 @@ std::vector<uint8_t> driving() {
                     .cut0 = 300});
   for (int i = 0; i < 4; ++i)
     syn_add_layer(w, hiss(0.02 + 0.07 * i, 0.03, SYN_PASS_BAND, 2400, 0, 0.03, 0.25f, 70 + i, 0.4));
-  return finish(w, LOUD_QUIET);
+  return finish(w, LEVEL_QUIET);
 }
 
 // The tank cannot move on: a low grind and two falling buzzes.
@@ -241,14 +280,14 @@ std::vector<uint8_t> stuck() {
                     .pass = SYN_PASS_LOW,
                     .cut0 = 900,
                     .seed = 8});
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // Loaded with the rest but not played: a soft pop.
 std::vector<uint8_t> spare_pop() {
   SynWave w;
   syn_add_layer(w, thump(0.0, 700, 180, 0.09, 0.8f));
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // A homing shell locks on: beep, beep, long beep.
@@ -262,7 +301,7 @@ std::vector<uint8_t> homing_lock() {
   SynLayer lock = note(SYN_PULSE, 0.14, 0.2, 100, 0.5f, 0.6);
   lock.duty = 0.25f;
   syn_add_layer(w, lock);
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The supply plane: a propeller drone that overlaps itself into a steady hum.
@@ -281,7 +320,7 @@ std::vector<uint8_t> plane() {
                     .chop = 0.7f});
   syn_add_layer(w, hiss(0.0, 0.5, SYN_PASS_BAND, 1400, 0, 1.2, 0.3f, 11, 0.2));
   syn_fade_edges(w, 0.1, 0.12);
-  return finish(w, LOUD_QUIET);
+  return finish(w, LEVEL_QUIET);
 }
 
 // The turn timer ticks: a dry woodblock.
@@ -289,7 +328,7 @@ std::vector<uint8_t> tick() {
   SynWave w;
   syn_add_layer(w, thump(0.0, 1250, 1150, 0.05, 0.7f));
   syn_add_layer(w, hiss(0.0, 0.012, SYN_PASS_BAND, 3500, 0, 0.012, 0.5f, 12, 0.5));
-  return finish(w, LOUD_UI * 0.8f);
+  return finish(w, LEVEL_UI * 0.8f);
 }
 
 // The last five seconds: a higher, sharper double beep.
@@ -301,7 +340,7 @@ std::vector<uint8_t> tick_urgent() {
     b.duty = 0.5f;
     syn_add_layer(w, b);
   }
-  return finish(w, LOUD_UI);
+  return finish(w, LEVEL_UI);
 }
 
 // The computer wins a round: a mocking "wah wah wah waaah" from a muted horn.
@@ -325,7 +364,7 @@ std::vector<uint8_t> cpu_wins() {
                       .vibrato_hz = last ? 5.5 : 0.0,
                       .vibrato = last ? 0.35 : 0.0});
   }
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 // The barrel turns: a small servo tick, heard every six frames of aiming.
@@ -340,7 +379,7 @@ std::vector<uint8_t> aim() {
                     .decay = 0.05,
                     .gain = 0.5f});
   syn_add_layer(w, hiss(0.0, 0.02, SYN_PASS_HIGH, 4000, 0, 0.02, 0.25f, 15));
-  return finish(w, LOUD_QUIET);
+  return finish(w, LEVEL_QUIET);
 }
 
 // The power charges: a rising blip; repeated, it climbs like a meter filling.
@@ -357,7 +396,7 @@ std::vector<uint8_t> charge() {
                     .cut0 = 1200,
                     .cut1 = 3000,
                     .resonance = 0.4});
-  return finish(w, LOUD_QUIET);
+  return finish(w, LEVEL_QUIET);
 }
 
 // The sudden-death ground sinks a step: a crumbling rumble.
@@ -378,7 +417,7 @@ std::vector<uint8_t> ground_sinks() {
   for (int i = 0; i < 5; ++i)
     syn_add_layer(w, hiss(0.05 + 0.09 * i, 0.05, SYN_PASS_BAND, 1200 - 150 * i, 0, 0.05, 0.25f,
                           180 + i, 0.3));
-  return finish(w, LOUD_EVENT);
+  return finish(w, LEVEL_EVENT);
 }
 
 struct EventSound {
@@ -427,16 +466,23 @@ enum Launch {
 };
 
 enum Blast {
-  BLAST_BOOM,      // an explosion; size sets its weight and length
-  BLAST_SPLAT,     // a wet splash with bubbles
-  BLAST_GAS,       // a boom and a long hiss of gas
-  BLAST_POP,       // a short crisp pop (for shots that explode many times)
-  BLAST_ENERGY,    // a sci-fi blast: a falling tone over noise
-  BLAST_SPARKLE,   // small bright energy pops
-  BLAST_STRIKE,    // the sky beam's huge strike
-  BLAST_ELECTRIC,  // a zap and crackle over a boom
-  BLAST_PLASMA,    // a resonant sweep down into a boom
-  BLAST_HEAVY,     // an explosion with a metallic ring
+  BLAST_BOOM,         // an explosion; size sets its weight and length
+  BLAST_QUAKE,        // a deep ground-shaking blast with debris raining down after it
+  BLAST_FIREBALL,     // a bright crack and the roar of a fireball, crackling as it burns out
+  BLAST_CRACK,        // a sharp, dry crack thrown back by the hills
+  BLAST_THUD,         // a heavy, muffled impact in the earth and the clods it throws up
+  BLAST_FIRECRACKER,  // a quick string of bright snaps
+  BLAST_BOING,        // a pop with the spring still ringing
+  BLAST_CHIRP,        // a pop under a falling electronic chirp
+  BLAST_SPLAT,        // a wet splash with bubbles
+  BLAST_GAS,          // a boom and a long hiss of gas
+  BLAST_POP,          // a short crisp pop (for shots that explode many times)
+  BLAST_ENERGY,       // a sci-fi blast: a falling tone over noise
+  BLAST_SPARKLE,      // small bright energy pops
+  BLAST_STRIKE,       // the sky beam's huge strike
+  BLAST_ELECTRIC,     // a zap and crackle over a boom
+  BLAST_PLASMA,       // a resonant sweep down into a boom
+  BLAST_HEAVY,        // an explosion with a metallic ring
 };
 
 // What a shot kind sounds like. A sound shared by several kinds is made from the first kind
@@ -453,20 +499,20 @@ constexpr std::array<ShotVoice, SND_SHOT_KINDS> SHOT_VOICES = {{
     {LAUNCH_CANNON, 0.6f, BLAST_BOOM, 0.6f},        // 1 fire shell
     {LAUNCH_SPIT, 0.5f, BLAST_SPLAT, 0.5f},         // 2 acid
     {LAUNCH_SPIT, 0.5f, BLAST_SPLAT, 0.5f},         // 3 poison
-    {LAUNCH_MORTAR, 0.9f, BLAST_BOOM, 1.0f},        // 4 heavy mortar
-    {LAUNCH_CANNON, 0.3f, BLAST_BOOM, 1.0f},        // 5 light shell
-    {LAUNCH_ROCKET, 0.6f, BLAST_BOOM, 0.75f},       // 6 rocket
-    {LAUNCH_SALVO, 0.3f, BLAST_POP, 0.6f},          // 7 three rockets
+    {LAUNCH_MORTAR, 0.9f, BLAST_QUAKE, 1.0f},       // 4 heavy mortar
+    {LAUNCH_CANNON, 0.3f, BLAST_QUAKE, 1.0f},       // 5 light shell
+    {LAUNCH_ROCKET, 0.6f, BLAST_FIREBALL, 0.75f},   // 6 rocket
+    {LAUNCH_SALVO, 0.3f, BLAST_FIRECRACKER, 0.6f},  // 7 three rockets
     {LAUNCH_PNEUMATIC, 0.6f, BLAST_GAS, 0.6f},      // 8 canister
     {LAUNCH_PNEUMATIC, 0.6f, BLAST_GAS, 0.6f},      // 9 gas canister
-    {LAUNCH_SPRING, 0.5f, BLAST_POP, 0.8f},         // 10 bouncer
-    {LAUNCH_SPRING, 0.5f, BLAST_POP, 0.8f},         // 11 homing bouncer
-    {LAUNCH_SALVO, 0.6f, BLAST_BOOM, 0.55f},        // 12 triple shell
+    {LAUNCH_SPRING, 0.5f, BLAST_BOING, 0.8f},       // 10 bouncer
+    {LAUNCH_SPRING, 0.5f, BLAST_BOING, 0.8f},       // 11 homing bouncer
+    {LAUNCH_SALVO, 0.6f, BLAST_CRACK, 0.55f},       // 12 triple shell
     {LAUNCH_SALVO, 1.0f, BLAST_POP, 0.35f},         // 13 barrage of nine
     {LAUNCH_LASER, 0.5f, BLAST_ENERGY, 0.6f},       // 14 laser
     {LAUNCH_WAVER, 0.5f, BLAST_SPARKLE, 0.5f},      // 15 weaving trio
-    {LAUNCH_CLUNK, 0.7f, BLAST_BOOM, 0.65f},        // 16 heavy lob
-    {LAUNCH_CLUNK, 0.7f, BLAST_BOOM, 0.65f},        // 17 mine layer (its blast is music)
+    {LAUNCH_CLUNK, 0.7f, BLAST_THUD, 0.65f},        // 16 heavy lob
+    {LAUNCH_CLUNK, 0.7f, BLAST_THUD, 0.65f},        // 17 mine layer (its blast is music)
     {LAUNCH_CHARGE, 0.6f, BLAST_STRIKE, 1.0f},      // 18 beam shot
     {LAUNCH_CHARGE, 0.6f, BLAST_STRIKE, 1.0f},      // 19 sky beam
     {LAUNCH_ELECTRIC, 0.5f, BLAST_ELECTRIC, 0.6f},  // 20 shock
@@ -474,7 +520,7 @@ constexpr std::array<ShotVoice, SND_SHOT_KINDS> SHOT_VOICES = {{
     {LAUNCH_PLASMA, 0.7f, BLAST_PLASMA, 0.8f},      // 22 plasma
     {LAUNCH_WAVER, 0.8f, BLAST_SPARKLE, 0.8f},      // 23 weaving pair
     {LAUNCH_SALVO, 0.8f, BLAST_HEAVY, 0.85f},       // 24 heavy triple
-    {LAUNCH_SALVO, 0.9f, BLAST_POP, 0.45f},         // 25 homing barrage
+    {LAUNCH_SALVO, 0.9f, BLAST_CHIRP, 0.45f},       // 25 homing barrage
 }};
 
 void add_cannon(SynWave& w, double at, float size, uint32_t seed) {
@@ -664,8 +710,123 @@ void add_boom(SynWave& w, double at, float size, uint32_t seed) {
   syn_add_layer(w, rumble);
 }
 
+// Debris falling back: count small ticks spread over seconds, each a little quieter.
+void add_debris(SynWave& w, double at, double seconds, int count, double cut, float gain,
+                uint32_t seed) {
+  SynNoise spread = syn_noise_seeded(seed);
+  for (int i = 0; i < count; ++i) {
+    const double when = at + seconds * (i + 0.5 + 0.45 * syn_noise(spread)) / count;
+    const double hz = cut * (0.7 + 0.3 * syn_noise(spread));
+    syn_add_layer(w, hiss(when, 0.03, SYN_PASS_BAND, hz, 0, 0.03, gain * (1.0f - 0.7f * i / count),
+                          seed + 1 + i, 0.5));
+  }
+}
+
+void add_quake(SynWave& w, float size, uint32_t seed) {
+  const double s = 0.5 + size;
+  syn_add_layer(w, thump(0.0, 70, 22, 0.9 * s, 1.0f));
+  syn_add_layer(w, hiss(0.0, 0.2, SYN_PASS_LOW, 3000, 500, 0.15, 0.5f, seed));
+  SynLayer rumble = hiss(0.0, 1.6 * s, SYN_PASS_LOW, 180, 60, 1.5 * s, 1.4f, seed + 1, 0.3);
+  rumble.attack = 0.06;
+  syn_add_layer(w, rumble);
+  add_debris(w, 0.35, 1.2, 14, 1800, 0.25f, seed + 10);
+}
+
+void add_fireball(SynWave& w, float size, uint32_t seed) {
+  syn_add_layer(w, hiss(0.0, 0.05, SYN_PASS_HIGH, 2500, 0, 0.04, 0.9f, seed));
+  syn_add_layer(w, thump(0.0, 120, 40, 0.4, 0.7f));
+  SynLayer roar =
+      hiss(0.01, 0.9 * (0.5 + size), SYN_PASS_BAND, 1400, 220, 0.8, 1.0f, seed + 1, 0.55);
+  roar.attack = 0.03;
+  syn_add_layer(w, roar);
+  for (int i = 0; i < 10; ++i)  // it burns out crackling
+    syn_add_layer(w, hiss(0.25 + 0.07 * i + 0.02 * (i % 3), 0.012, SYN_PASS_HIGH, 4500, 0, 0.012,
+                          0.35f - 0.025f * i, seed + 2 + i));
+}
+
+void add_crack(SynWave& w, float size, uint32_t seed) {
+  syn_add_layer(w, hiss(0.0, 0.12, SYN_PASS_BAND, 3200, 1200, 0.08, 1.0f, seed, 0.3));
+  syn_add_layer(w, thump(0.0, 220, 80, 0.12 + 0.1 * size, 0.7f));
+  syn_add_layer(w, hiss(0.0, 0.35, SYN_PASS_LOW, 2500, 400, 0.25, 0.4f, seed + 1));
+  syn_echo(w, 0.13, 0.35f, 0.55f);  // thrown back by the hills
+}
+
+void add_thud(SynWave& w, float size, uint32_t seed) {
+  const double s = 0.5 + size;
+  syn_add_layer(w, thump(0.0, 85, 35, 0.45 * s, 1.0f));
+  syn_add_layer(w, hiss(0.0, 0.6 * s, SYN_PASS_LOW, 700, 140, 0.45 * s, 1.0f, seed, 0.2));
+  add_debris(w, 0.12, 0.5, 8, 700, 0.4f, seed + 10);
+}
+
+void add_firecracker(SynWave& w, float size, uint32_t seed) {
+  for (int i = 0; i < 3; ++i) {
+    const double at = 0.07 * i + 0.015 * (i == 1);
+    syn_add_layer(w, hiss(at, 0.05, SYN_PASS_HIGH, 1800, 0, 0.04, 0.9f, seed + 2 * i));
+    syn_add_layer(w, thump(at, 400 - 60.0 * i, 120, 0.06 + 0.05 * size, 0.6f));
+  }
+  syn_add_layer(w, hiss(0.0, 0.5, SYN_PASS_BAND, 2500, 800, 0.4, 0.3f, seed + 9, 0.3));
+}
+
+void add_boing(SynWave& w, float size, uint32_t seed) {
+  syn_add_layer(w, thump(0.0, 160, 50, 0.2 * (0.5 + size), 0.9f));
+  syn_add_layer(w, hiss(0.0, 0.2, SYN_PASS_LOW, 5000, 400, 0.15, 0.7f, seed));
+  syn_add_layer(w, {.shape = SYN_TRIANGLE,
+                    .at = 0.02,
+                    .length = 0.5,
+                    .hz0 = 420,
+                    .hz1 = 150,
+                    .attack = 0.002,
+                    .decay = 0.5,
+                    .gain = 0.5f,
+                    .vibrato_hz = 18,
+                    .vibrato = 2.5});
+}
+
+void add_chirp(SynWave& w, float size, uint32_t seed) {
+  syn_add_layer(w, thump(0.0, 200, 60, 0.15 * (0.5 + size), 0.8f));
+  syn_add_layer(w, hiss(0.0, 0.15, SYN_PASS_LOW, 6000, 500, 0.1, 0.6f, seed));
+  syn_add_layer(w, {.shape = SYN_PULSE,
+                    .length = 0.18,
+                    .hz0 = 3200,
+                    .hz1 = 700,
+                    .duty = 0.25f,
+                    .attack = 0.001,
+                    .decay = 0.18,
+                    .gain = 0.35f});
+  syn_add_layer(w, {.shape = SYN_PULSE,
+                    .at = 0.09,
+                    .length = 0.12,
+                    .hz0 = 2400,
+                    .hz1 = 600,
+                    .duty = 0.25f,
+                    .attack = 0.001,
+                    .decay = 0.12,
+                    .gain = 0.2f});
+}
+
+struct BlastFamily {
+  Blast style;
+  void (*add)(SynWave&, float, uint32_t);
+};
+
+// The blast families made by one function each, beside the switch below.
+constexpr std::array<BlastFamily, 7> FAMILIES = {{
+    {BLAST_QUAKE, add_quake},
+    {BLAST_FIREBALL, add_fireball},
+    {BLAST_CRACK, add_crack},
+    {BLAST_THUD, add_thud},
+    {BLAST_FIRECRACKER, add_firecracker},
+    {BLAST_BOING, add_boing},
+    {BLAST_CHIRP, add_chirp},
+}};
+
 SynWave blast_sound(Blast style, float size, uint32_t seed) {
   SynWave w;
+  for (const BlastFamily& f : FAMILIES)
+    if (f.style == style) {
+      f.add(w, size, seed);
+      return w;
+    }
   switch (style) {
     case BLAST_BOOM:
       add_boom(w, 0.0, size, seed);
@@ -729,20 +890,23 @@ SynWave blast_sound(Blast style, float size, uint32_t seed) {
       syn_add_layer(w, hiss(0.0, 0.7, SYN_PASS_BAND, 4000, 400, 0.6, 0.6f, seed, 0.4));
       syn_add_layer(w, thump(0.0, 90, 35, 0.5, 0.7f));
       break;
-    case BLAST_SPARKLE:
-      for (int i = 0; i < 3; ++i)
+    case BLAST_SPARKLE: {
+      // Three high pops for the trio, two lower, fuller ones for the pair.
+      const bool pair = size > 0.7f;
+      for (int i = 0; i < (pair ? 2 : 3); ++i)
         syn_add_layer(w, {.shape = SYN_PULSE,
-                          .at = 0.045 * i,
+                          .at = (pair ? 0.08 : 0.045) * i,
                           .length = 0.25,
-                          .hz0 = 2600.0 - 400.0 * i,
-                          .hz1 = 500,
-                          .duty = 0.2f,
+                          .hz0 = (2600.0 - 400.0 * i) * (pair ? 0.45 : 1.0),
+                          .hz1 = pair ? 180.0 : 500.0,
+                          .duty = pair ? 0.4f : 0.2f,
                           .attack = 0.001,
                           .decay = 0.22,
                           .gain = 0.35f});
-      syn_add_layer(w, hiss(0.0, 0.35, SYN_PASS_HIGH, 3000, 1200, 0.3, 0.6f, seed));
+      syn_add_layer(w, hiss(0.0, 0.35, SYN_PASS_HIGH, 3000, 1200, 0.3, pair ? 0.3f : 0.6f, seed));
       syn_add_layer(w, thump(0.0, 130, 45, 0.3 * (0.5 + size), 0.8f));
       break;
+    }
     case BLAST_STRIKE:
       add_boom(w, 0.0, 1.2f, seed);
       syn_add_layer(w, {.shape = SYN_SAW,
@@ -796,14 +960,16 @@ SynWave blast_sound(Blast style, float size, uint32_t seed) {
       break;
     case BLAST_HEAVY:
       add_boom(w, 0.0, size, seed);
-      for (double hz : {420.0, 631.0, 877.0})
+      for (double hz : {210.0, 316.0, 439.0, 877.0})  // the clang of heavy plate
         syn_add_layer(w, {.shape = SYN_TRIANGLE,
                           .length = 1.0,
                           .hz0 = hz,
                           .hz1 = hz * 0.97,
                           .attack = 0.002,
                           .decay = 0.9,
-                          .gain = 0.12f});
+                          .gain = 0.3f});
+      break;
+    default:  // made by FAMILIES above
       break;
   }
   return w;
@@ -816,11 +982,11 @@ void add_shot_sounds(Pack& pack, std::set<int>& done) {
     const uint32_t seed = 1000 + 16 * kind;
     const int fire = snd_fire_sound(kind);
     if (fire >= FIRST_EFFECT && done.insert(fire).second)
-      pack.add(fire, finish(launch_sound(v.launch, v.launch_size, seed), LOUD_LAUNCH));
+      pack.add(fire, finish(launch_sound(v.launch, v.launch_size, seed), LEVEL_LAUNCH));
     // A blast entry below the effect ids is music (the mine layer's track), made elsewhere.
     const int blast = snd_blast_sound(kind);
     if (blast >= FIRST_EFFECT && done.insert(blast).second)
-      pack.add(blast, finish(blast_sound(v.blast, v.blast_size, seed + 8), LOUD_BLAST));
+      pack.add(blast, finish(blast_sound(v.blast, v.blast_size, seed + 8), LEVEL_BLAST));
   }
 }
 

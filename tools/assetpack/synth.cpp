@@ -259,30 +259,69 @@ float syn_rms(const SynWave& wave) {
   return static_cast<float>(std::sqrt(sum / wave.size()));
 }
 
-float syn_loudness(const SynWave& wave) {
-  const std::size_t window = static_cast<std::size_t>(syn_samples(0.05));
-  double sum = 0.0, best = 0.0;
-  for (std::size_t i = 0; i < wave.size(); ++i) {
-    sum += static_cast<double>(wave[i]) * wave[i];
-    if (i >= window) sum -= static_cast<double>(wave[i - window]) * wave[i - window];
-    best = std::max(best, sum);
+float syn_active_rms(const float* samples, std::size_t count) {
+  const std::size_t block = static_cast<std::size_t>(syn_samples(0.1));
+  const std::size_t hop = block / 2;
+  std::vector<double> powers;
+  for (std::size_t at = 0; at == 0 || at + block <= count; at += hop) {
+    const std::size_t end = std::min(count, at + block);
+    double sum = 0.0;
+    for (std::size_t i = at; i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    powers.push_back(end > at ? sum / static_cast<double>(end - at) : 0.0);
   }
-  const std::size_t span = std::min(window, wave.size());
-  return span ? static_cast<float>(std::sqrt(std::max(best, 0.0) / span)) : 0.0f;
+  const double loudest = *std::max_element(powers.begin(), powers.end());
+  double sum = 0.0;
+  int used = 0;
+  for (double p : powers)
+    if (p > 0.0 && p >= loudest * 0.1) {  // within 10 dB
+      sum += p;
+      ++used;
+    }
+  return used ? static_cast<float>(std::sqrt(sum / used)) : 0.0f;
 }
 
-void syn_limit(SynWave& wave, float gain, float knee, float limit) {
-  const float room = limit - knee;
-  for (float& v : wave) {
-    const float x = v * gain;
-    const float mag = std::fabs(x);
-    v = mag <= knee ? x : std::copysign(knee + room * std::tanh((mag - knee) / room), x);
-  }
+float syn_active_rms(const SynWave& wave) {
+  return syn_active_rms(wave.data(), wave.size());
 }
 
-void syn_level(SynWave& wave, float target, float knee, float limit) {
-  const float now = syn_loudness(wave);
-  if (now > 1e-9f) syn_limit(wave, target / now, knee, limit);
+float syn_dbfs(float level) {
+  return level > 1e-10f ? 20.0f * std::log10(level) : -200.0f;
+}
+
+void syn_limit(SynWave& wave, float ceiling, double release_s, bool wrap) {
+  const std::size_t n = wave.size();
+  if (n == 0) return;
+  // Round a loop each pass goes round twice, the first time only to learn what the other end
+  // holds; the last round is the one kept.
+  const int rounds = wrap ? 2 : 1;
+  std::vector<float> gain(n);
+  const float ramp = 1.0f / static_cast<float>(std::max(1, syn_samples(0.002)));
+  float next = 1.0f;
+  for (int round = rounds; round-- > 0;)  // backwards: the gain falls ahead of each peak
+    for (std::size_t k = n; k-- > 0;) {
+      const float mag = std::fabs(wave[k]);
+      next = std::min(mag > ceiling ? ceiling / mag : 1.0f, next + ramp);
+      gain[k] = next;
+    }
+  const float recover =
+      1.0f - static_cast<float>(std::exp(-1.0 / std::max(1.0, release_s * SYN_RATE)));
+  float g = 1.0f;
+  for (int round = rounds; round-- > 0;)  // forwards: it comes back up slowly
+    for (std::size_t k = 0; k < n; ++k) {
+      g = std::min(gain[k], g + (1.0f - g) * recover);
+      if (round == 0) wave[k] *= g;
+    }
+}
+
+void syn_master(SynWave& wave, float target, float ceiling, double release_s, bool wrap) {
+  // Limiting takes a little level off; a second pass makes it up.
+  for (int pass = 0; pass < 2; ++pass) {
+    const float now = syn_active_rms(wave);
+    if (now <= 1e-9f) return;
+    const float gain = target / now;
+    for (float& v : wave) v *= gain;
+    syn_limit(wave, ceiling, release_s, wrap);
+  }
 }
 
 void syn_saturate(SynWave& wave, float drive) {

@@ -75,13 +75,19 @@ void syn_fade_edges(SynWave& wave, double in_s, double out_s);
 void syn_normalize(SynWave& wave, float peak);
 // Root-mean-square level of the signal.
 float syn_rms(const SynWave& wave);
-// The loudest root-mean-square level over any 50 ms window: how loud the signal sounds at its
-// strongest, which a peak alone says badly for noise.
-float syn_loudness(const SynWave& wave);
-// Scales the signal by gain, rounding off every peak above knee so that nothing passes limit.
-void syn_limit(SynWave& wave, float gain, float knee, float limit);
-// Sets the signal's loudness (syn_loudness) to target through syn_limit.
-void syn_level(SynWave& wave, float target, float knee, float limit);
+// The level of a signal as the ear weighs it: the root-mean-square over its active part, which
+// is every 100 ms block (blocks 50 ms apart) within 10 dB of the loudest block. Silence and
+// decaying tails fall below the gate, so a short blast and a long loop are measured alike.
+float syn_active_rms(const float* samples, std::size_t count);
+float syn_active_rms(const SynWave& wave);
+// Decibels relative to full scale of a level or a sample magnitude (-200 for silence).
+float syn_dbfs(float level);
+// Peak limiter: turns the gain down just ahead of every sample that would pass ceiling (a 2 ms
+// ramp) and lets it recover over about release_s, so peaks are held without clipping the wave.
+// With wrap set the gain runs round the end onto the start, for loops.
+void syn_limit(SynWave& wave, float ceiling, double release_s, bool wrap);
+// Sets the active level (syn_active_rms) to target and holds every peak under ceiling.
+void syn_master(SynWave& wave, float target, float ceiling, double release_s, bool wrap);
 // Gentle saturation: tanh(drive * x) / tanh(drive); peaks never pass 1.
 void syn_saturate(SynWave& wave, float drive);
 // Removes any DC offset (one-pole high-pass at about 20 Hz).
