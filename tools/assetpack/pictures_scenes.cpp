@@ -55,7 +55,9 @@ Canvas cursor_frame(int w, int h, int slot) {
   frame_rect(c, 3, 3, w - 6, h - 6, opaque(pal::INK));
   // The tag sits in the bottom corner, where every cell keeps a plain ground for it.
   Canvas tag = mini_picture(slot ? "2P" : "1P", SLOT_COLOURS[slot], pal::INK);
-  blit(c, tag, slot ? w - tag.w : 0, h - tag.h - 1);
+  int tx = slot ? w - tag.w : 0, ty = h - tag.h - 1;
+  fill_rect(c, tx, ty, tag.w, tag.h, opaque(pal::INK));  // a notch in the frame for the tag
+  blit(c, tag, tx, ty);
   return c;
 }
 
