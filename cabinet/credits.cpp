@@ -30,15 +30,12 @@ struct CreditState {
 
 CreditState cab;
 
-constexpr int LABEL_X = 124;
-constexpr int LABEL_Y = 216;
-constexpr std::array<int, 2> DIGIT_X = {188, 196};
-constexpr int DIGIT_Y = 216;
-constexpr std::array<int, 5> FRACTION_X = {140, 148, 156, 164, 172};
-constexpr int FRACTION_Y = 225;
-constexpr int ATTRACT_PROMPT_Y = 170;
-constexpr int ATTRACT_PROMPT_X = 114;
-constexpr int ATTRACT_FREE_PLAY_X = 123;
+constexpr int LABEL_X = CREDIT_LABEL_X;
+constexpr int LABEL_Y = CREDIT_LABEL_Y;
+constexpr std::array<int, 2> DIGIT_X = CREDIT_DIGIT_X;
+constexpr int DIGIT_Y = CREDIT_DIGIT_Y;
+constexpr std::array<int, 5> FRACTION_X = CREDIT_FRACTION_X;
+constexpr int FRACTION_Y = CREDIT_FRACTION_Y;
 constexpr int ATTRACT_SHOWN = 30;   // the prompt shows while the blink counter is below this
 constexpr int ATTRACT_PERIOD = 60;  // the counter wraps to 0 when it passes this
 

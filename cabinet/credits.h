@@ -23,6 +23,18 @@ constexpr uint32_t PROMPT_NO_CREDIT_ID = 0xFDBED240;
 constexpr uint32_t PROMPT_FREE_PLAY_ID = 0xFDB09D70;
 constexpr uint32_t PROMPT_START_ID = 0xFDBEDA30;
 
+// Where the credit display and the attract prompt stand on every screen (top-left corners); the
+// pictures drawn under them keep these places plain.
+constexpr int CREDIT_LABEL_X = 124;
+constexpr int CREDIT_LABEL_Y = 216;
+constexpr std::array<int, 2> CREDIT_DIGIT_X = {188, 196};
+constexpr int CREDIT_DIGIT_Y = 216;
+constexpr std::array<int, 5> CREDIT_FRACTION_X = {140, 148, 156, 164, 172};
+constexpr int CREDIT_FRACTION_Y = 225;
+constexpr int ATTRACT_PROMPT_Y = 170;
+constexpr int ATTRACT_PROMPT_X = 114;
+constexpr int ATTRACT_FREE_PLAY_X = 123;
+
 constexpr int SFX_COIN_ACCEPTED = 257;
 constexpr int SFX_PLAYER_JOINED = 258;
 

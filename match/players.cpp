@@ -15,11 +15,7 @@
 
 namespace {
 
-struct PromptPos {
-  int x, y;
-};
-// Slot 2 never draws a prompt; its position only keeps the record complete.
-constexpr std::array<PromptPos, PLAYER_SLOTS> PROMPT_POS = {{{4, 4}, {224, 4}, {131, 5}}};
+constexpr const std::array<PromptPos, PLAYER_SLOTS>& PROMPT_POS = JOIN_PROMPT_POS;
 
 // First round-win star of each side and the step between stars.
 struct StarRow {

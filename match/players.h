@@ -2,6 +2,7 @@
 // part, the player states, and the rules that turn tank losses into round and match results.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "battle/tank.h"
@@ -18,6 +19,13 @@ enum PlayerState : int32_t {
 };
 
 constexpr int PLAYER_SLOTS = 3;
+
+// Top-left corner of each slot's join prompt (select, shop and battle screens); slot 2 never
+// draws one, its position only keeps the record complete.
+struct PromptPos {
+  int x, y;
+};
+constexpr std::array<PromptPos, PLAYER_SLOTS> JOIN_PROMPT_POS = {{{4, 4}, {224, 4}, {131, 5}}};
 constexpr int CPU_SLOT = 2;
 
 struct PlayerRecord {

@@ -6,6 +6,10 @@
 
 constexpr int MAPSELECT_MAPS = 12;
 constexpr int MAPSELECT_RANDOM = 12;  // the choice after map 11: a random map
+// The title plate's row (it slides in from the left and rests at x 0) and the map name on it.
+constexpr int MAPSELECT_PLATE_Y = 33;
+constexpr int MAPSELECT_NAME_X = 30;
+constexpr int MAPSELECT_NAME_Y = 45;
 
 // What a frame of the map selection's input decided.
 enum MapSelectResult {

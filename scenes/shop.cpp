@@ -29,7 +29,8 @@ constexpr int DIGIT_SPACING = 8;
 struct ScreenPoint {
   int x, y;
 };
-constexpr std::array<ScreenPoint, HUMANS> DESCRIPTION_POS = {{{6, 197}, {194, 197}}};
+constexpr std::array<ScreenPoint, HUMANS> DESCRIPTION_POS = {
+    {{SHOP_DESCRIPTION_X[0], SHOP_DESCRIPTION_Y}, {SHOP_DESCRIPTION_X[1], SHOP_DESCRIPTION_Y}}};
 constexpr std::array<ScreenPoint, HUMANS> MONEY_POS = {{{66, 121}, {302, 121}}};
 constexpr ScreenPoint SECONDS_POS = {142, 205};
 static_assert(SHOP_PANELS.size() == 4 && SHOP_DESCRIPTIONS.size() == SHOP_ITEM_KINDS);

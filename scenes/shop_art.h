@@ -67,6 +67,9 @@ constexpr std::array<std::array<OwnedPlace, 4>, 2> SHOP_OWNED_PLACES = {{
     {{{3, 38}, {44, 38}, {3, 75}, {44, 75}}},
     {{{238, 38}, {279, 38}, {238, 75}, {279, 75}}},
 }};
+// The item descriptions' top-left corners, slot 0 / slot 1.
+constexpr int SHOP_DESCRIPTION_X[2] = {6, 194};
+constexpr int SHOP_DESCRIPTION_Y = 197;
 // Cursors, 40 x 36 frames; slot 0 / slot 1.
 constexpr std::array<ResId, 2> SHOP_CURSORS = {0xFDDD96F4, 0xFDDBCB60};
 // Money: digits 8 x 10 drawn 8 apart leftwards from x 66 (slot 0) or 302 (slot 1) at y 121,

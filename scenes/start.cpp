@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int PROMPT_Y = 170;
+constexpr int PROMPT_Y = START_PROMPT_Y;
 constexpr int BLINK_SHOWN = 30;   // the prompt shows while the blink counter is below this
 constexpr int BLINK_PERIOD = 60;  // the counter returns to 0 when it passes this
 constexpr int TIMEOUT_CYCLES = 8; // without a credit the scene gives up after 8 blink cycles

@@ -14,14 +14,14 @@ constexpr int SCREEN_W = 320;
 
 // Phase 0: the strips and the banner parade.
 constexpr int STRIP_UPPER_Y = 27;
-constexpr int STRIP_LOWER_Y = 125;
+constexpr int STRIP_LOWER_Y = TITLE_STRIP_LOWER_Y;
 constexpr int STRIP_TICKS = 2;  // the timer returns to 0 when it passes this: 3 frames a picture
 constexpr int BANNER_TIMER = 50;
 constexpr int BANNER_STEPS = 49;  // frames a banner slides (timer 49 down to 1)
 constexpr int BANNER_REST = -50;  // the lower banner's timer here replaces the pair
 constexpr double BANNER_SHRINK = 7 * 0.125;
-constexpr std::array<int, 2> BANNER_Y = {27, 125};
-constexpr std::array<int, 2> PLATE_Y = {7, 222};
+constexpr std::array<int, 2> BANNER_Y = TITLE_BANNER_Y;
+constexpr std::array<int, 2> PLATE_Y = TITLE_PLATE_Y;
 static_assert(TITLE_BANNERS.size() == TITLE_PAIRS_DONE && TITLE_NAME_PLATES.size() == 10);
 static_assert(TITLE_STRIPS.size() == 5);
 

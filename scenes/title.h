@@ -19,6 +19,12 @@ enum TitlePhase : int32_t {
 constexpr int TITLE_PAIRS_DONE = 10;  // pair index after the fifth pair
 constexpr int TITLE_HOLD_FRAMES = 480;
 
+// Rows of the parade: the lower strip (drawn mirrored), the upper and lower banners and their
+// name plates; a banner slides in over 49 frames and rests at x 0 or 96.
+constexpr int TITLE_STRIP_LOWER_Y = 125;
+constexpr std::array<int, 2> TITLE_BANNER_Y = {27, 125};
+constexpr std::array<int, 2> TITLE_PLATE_Y = {7, 222};
+
 // One sliding banner and its name plate.
 struct TitleBanner {
   int32_t x, y;

@@ -9,6 +9,7 @@
 #include "scenes/select_art.h"
 #include "scenes/title_art.h"
 #include "tools/assetpack/art.h"
+#include "tools/assetpack/mini_font.h"
 #include "tools/assetpack/pictures.h"
 
 namespace {
@@ -55,7 +56,9 @@ void star(Canvas& c, double cx, double cy, double r, uint32_t fill) {
 
 Canvas logo_maker() {
   Canvas c(320, 240, opaque(pal::INK));
-  gradient_rect(c, 0, 60, 320, 120, pal::NIGHT, pal::INK);
+  // One glow rising and fading round the emblem, with no hard edge.
+  gradient_rect(c, 0, 0, 320, 92, pal::INK, pal::NIGHT);
+  gradient_rect(c, 0, 92, 320, 148, pal::NIGHT, pal::INK);
   for (int r = 44; r >= 8; r -= 9) {
     fill_circle(c, 160, 92, r, opaque(r % 2 ? pal::NAVY : pal::TEAL));
   }
@@ -107,9 +110,13 @@ Canvas tall_picture() {
   return c;
 }
 
+// The travelling star glints with opaque rays: a see-through amber glow turns brown on the
+// night sky.
 Canvas traveller_frame() {
   Canvas c(16, 16);
-  fill_circle(c, 8, 8, 7, 0x70FFC040);
+  fill_rect(c, 8, 0, 1, 16, opaque(pal::CREAM));
+  fill_rect(c, 0, 8, 16, 1, opaque(pal::CREAM));
+  for (int d : {2, 13}) c.set(d, d, opaque(pal::ICE)), c.set(d, 15 - d + 1, opaque(pal::ICE));
   star(c, 8, 8, 7.5, pal::YELLOW);
   c.set(7, 6, opaque(pal::WHITE));
   return c;
@@ -133,6 +140,10 @@ Anim title_logo() {
   return a;
 }
 
+// The attract prompt prints at screen row 170 over the lower strip and banner (row 125): rows
+// 43-57 of both stay a plain band.
+constexpr int PROMPT_BAND_Y = 43, PROMPT_BAND_H = 15;
+
 Canvas strip(int f) {
   Canvas c(320, 88, opaque(pal::NIGHT));
   for (int x = -88; x < 320 + 88; x++) {
@@ -142,6 +153,9 @@ Canvas strip(int f) {
     for (int y = 0; y < 88; y++) c.set(x + y / 2, y, opaque(col));
   }
   for (int y : {2, 85}) fill_rect(c, 0, y, 320, 1, opaque(pal::AMBER));
+  fill_rect(c, 0, PROMPT_BAND_Y, 320, PROMPT_BAND_H, opaque(pal::INK));
+  for (int y : {PROMPT_BAND_Y - 1, PROMPT_BAND_Y + PROMPT_BAND_H})
+    fill_rect(c, 0, y, 320, 1, opaque(pal::AMBER));
   return c;
 }
 
@@ -150,37 +164,79 @@ constexpr std::array<const char*, 10> TAGLINES = {
     "GAS AND MORTARS",    "BOUNCE AND SEEK",   "THREE AT ONCE",     "FAST AND LIGHT",
     "DIGS AND MINES",     "STRIKES FROM ABOVE"};
 
-Canvas banner(int kind) {
+// A lower banner that slides in from the left rests at x 96 with the prompt over its left half,
+// so its tank stands on the right; every other banner has its tank on the left.
+Canvas banner(int index, int kind) {
   Canvas c(224, 88);
   uint32_t col = tank_colour(kind);
   gradient_rect(c, 0, 0, 224, 88, shade(col, -60), shade(col, -170));
   for (int x = 0; x < 224; x += 12) {
     for (int y = 0; y < 88; y++) c.blend(x + y / 3, y, 0x30FFFFFF);
   }
+  fill_rect(c, 0, PROMPT_BAND_Y, 224, PROMPT_BAND_H, opaque(shade(col, -185)));
   frame_rect(c, 0, 0, 224, 88, opaque(pal::INK));
   frame_rect(c, 1, 1, 222, 86, opaque(tank_accent(kind)));
+  bool tank_right = index % 4 == 1;
   Canvas tank = scaled(tank_standing(kind), 2);
-  blit(c, tank, 4, 6);
-  draw_text(c, 92, 18, CHARACTER_NAMES[kind], title_style(2, pal::CREAM, pal::AMBER));
+  if (tank_right) tank = mirrored(tank);
+  blit(c, tank, tank_right ? 140 : 4, 6);
+  int tx = tank_right ? 10 : 92;
+  draw_text(c, tx, 16, CHARACTER_NAMES[kind], title_style(2, pal::CREAM, pal::AMBER));
   TextStyle t = label_style(pal::WHITE);
-  draw_text(c, 92, 46, shot_name(2 * kind), t);
-  draw_text(c, 92, 60, shot_name(2 * kind + 1), t);
+  draw_text(c, tx, 62, shot_name(2 * kind), t);
+  draw_text(c, tx, 74, shot_name(2 * kind + 1), t);
   return c;
 }
 
+// Upper banners' plates (row 7) are free to be centred. Lower ones (row 222) share their rows
+// with the credit display (x 124-205): they are as wide as the banner, so the scene puts them at
+// the banner's own x, and carry their plate on the side the display leaves free: the left for a
+// banner resting at x 0, the right for one resting at x 96.
 Canvas name_plate(int k) {
-  TextStyle t = label_style(pal::CREAM);
-  Canvas text = text_picture(TAGLINES[k], t);
-  Canvas c(text.w + 8, 16);
-  panel_box(c, 1, 1, c.w - 2, 14, pal::WINE);
-  blit(c, text, 4, 3);
+  if (k % 2 == 0) {
+    Canvas text = text_picture(TAGLINES[k], label_style(pal::CREAM));
+    Canvas c(text.w + 8, 16);
+    panel_box(c, 1, 1, c.w - 2, 14, pal::WINE);
+    blit(c, text, 4, 3);
+    return c;
+  }
+  int w = mini_width(TAGLINES[k]) + 8;
+  Canvas c(224, 16);
+  int x = k % 4 == 1 ? 222 - w : 2;
+  panel_box(c, x, 2, w, 12, pal::WINE);
+  mini_text(c, x + 4, 4, TAGLINES[k], pal::CREAM, pal::INK);
+  return c;
+}
+
+// The title picture: the lettering of the tall picture's top, and below it a night battlefield
+// with two tanks trading a shot. The prompt's rows (166-183) stay open sky and the credit
+// display's (214-237) plain ground.
+Canvas title_picture(const Canvas& tall) {
+  Canvas c(320, 240);
+  for (int i = 0; i < 320 * 240; i++) c.px[i] = tall.px[i];
+  uint32_t sky = mix(opaque(pal::INK), opaque(pal::NAVY), 150 * 256 / 300);
+  gradient_rect(c, 0, 150, 320, 90, sky & 0xFFFFFF, pal::NAVY);
+  starfield(c, 6, 30, 120, 160);
+  ridge(c, 31, 200, 14, 70, shade(pal::PLUM, -30));
+  ridge(c, 32, 206, 8, 40, pal::PLUM);
+  fill_rect(c, 0, 207, 320, 33, opaque(pal::PINE));
+  fill_rect(c, 0, 207, 320, 2, opaque(pal::GREEN));
+  blit(c, tank_standing(0), 28, 179);
+  blit(c, mirrored(tank_standing(1)), 252, 179);
+  // The shell's dotted arc, high over the prompt.
+  for (int x = 56; x <= 264; x += 6) {
+    double t = (x - 160) / 104.0;
+    int y = 128 + static_cast<int>(52 * t * t);
+    if (y < 164) fill_rect(c, x, y, 2, 2, opaque(x < 160 ? pal::AMBER : pal::SILVER));
+  }
+  blit(c, traveller_frame(), 122, 82);
   return c;
 }
 
 void add_title(Pack& pack) {
   for (int f = 0; f < 5; f++) put_screen(pack, TITLE_STRIPS[f], "title", strip(f));
   for (int k = 0; k < 10; k++) {
-    Canvas b = banner(TITLE_BANNER_KINDS[k]);
+    Canvas b = banner(k, TITLE_BANNER_KINDS[k]);
     put_sprite(pack, TITLE_BANNERS[k], "title", b);
     put_sprite(pack, TITLE_NAME_PLATES[k], "title", name_plate(k));
   }
@@ -188,12 +244,7 @@ void add_title(Pack& pack) {
   put_screen(pack, TITLE_TALL_PICTURE, "title", tall);
   put_sprite(pack, TITLE_TRAVELLER, "title", traveller_frame());
   put_anim(pack, TITLE_LOGO_SPRITE, "title", title_logo());
-  Canvas title(320, 240);
-  for (int y = 0; y < 240; y++) {
-    for (int x = 0; x < 320; x++) title.px[y * 320 + x] = tall.px[y * 320 + x];
-  }
-  blit(title, traveller_frame(), 122, 82);
-  put_screen(pack, TITLE_PICTURE, "title", title);
+  put_screen(pack, TITLE_PICTURE, "title", title_picture(tall));
 }
 
 Canvas small_text(const std::string& s, uint32_t colour) {

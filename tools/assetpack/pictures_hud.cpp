@@ -11,6 +11,7 @@
 #include "match/turn.h"
 #include "scenes/select_art.h"
 #include "tools/assetpack/art.h"
+#include "tools/assetpack/mini_font.h"
 #include "tools/assetpack/pictures.h"
 
 namespace {
@@ -22,6 +23,23 @@ void recess(Canvas& c, int x, int y, int w, int h) {
   fill_rect(c, x, y, w, h, opaque(pal::INK));
   fill_rect(c, x + 1, y + h - 1, w - 1, 1, opaque(pal::STEEL));
   fill_rect(c, x + w - 1, y + 1, 1, h - 1, opaque(pal::STEEL));
+}
+
+constexpr int BAR_WELL_X = 118;
+
+// The wind gauge: a track either side of x 282 (the HUD fills it from the middle), a label,
+// ticks every quarter and arrowheads telling which way is which.
+void wind_gauge(Canvas& c) {
+  recess(c, 257, 6, 51, 7);
+  mini_text(c, 232, 6, "WIND", pal::MIST, pal::INK);
+  for (int k = 0; k < 5; k++) {
+    int x = 257 + k * 25 / 2 + (k == 4 ? -1 : 0);
+    fill_rect(c, x, 6, 1, k == 2 ? 7 : 2, opaque(k == 2 ? pal::AMBER : pal::SILVER));
+  }
+  c.set(255, 9, opaque(pal::SILVER));
+  fill_rect(c, 254, 8, 1, 3, opaque(pal::SILVER));
+  c.set(309, 9, opaque(pal::SILVER));
+  fill_rect(c, 310, 8, 1, 3, opaque(pal::SILVER));
 }
 
 // The panel is 320 x 56 from screen row 184; local row = screen row - 184.
@@ -43,18 +61,14 @@ Canvas hud_panel(int kind) {
   recess(c, 84, 11, 18, 18);
   recess(c, 76, 31, 24, 18);
   for (int k = 0; k < 4; k++) recess(c, 106 + 22 * k, 7, 18, 18);
-  TextStyle lab = label_style(pal::MIST);
-  lab.edge = 0;
-  lab.shadow = pal::INK;
+  // The three bars share one dark well that also takes the credit display (x 124-205, screen
+  // rows 216-235) when it shows; their labels stand left of it.
+  recess(c, BAR_WELL_X, 26, 282 - BAR_WELL_X, 29);
   const char* names[3] = {"HP", "PW", "MV"};
-  for (int b = 0; b < 3; b++) {
-    recess(c, 139, 28 + 9 * b, 142, 7);
-    draw_text(c, 120, 27 + 9 * b, names[b], lab);
-  }
-  recess(c, 257, 6, 51, 7);
-  fill_rect(c, 282, 6, 1, 7, opaque(pal::STEEL));
+  for (int b = 0; b < 3; b++) mini_text(c, 106, 28 + 9 * b, names[b], pal::MIST, pal::INK);
+  wind_gauge(c);
   recess(c, 264, 14, 35, 12);
-  draw_text(c, 233, 16, "DLY", lab);
+  mini_text(c, 236, 17, "DELAY", pal::AQUA, pal::INK);
   recess(c, 288, 27, 29, 28);
   return c;
 }
@@ -78,16 +92,6 @@ Canvas bar(int w, int h, uint32_t a, uint32_t b) {
 Canvas framed_glyph(int item) {
   Canvas c(14, 14);
   blit(c, item_glyph(item), 1, 1);
-  return c;
-}
-
-Canvas button(int w, int h, const std::string& text, uint32_t colour) {
-  Canvas c(w, h);
-  panel_box(c, 1, 1, w - 2, h - 2, colour);
-  TextStyle t = label_style(pal::WHITE);
-  t.edge = 0;
-  t.shadow = pal::INK;
-  draw_text_centred(c, w / 2, (h - 8) / 2, text, t);
   return c;
 }
 
@@ -142,7 +146,11 @@ void add_panels(Pack& pack) {
   fill_polygon(marker, {0, 0, 9, 0, 4.5, 4}, opaque(pal::WHITE));
   put_sprite(pack, HUD_LAUNCH_MARKER, "hud", marker);
   for (int i = 0; i < 11; i++) put_sprite(pack, HUD_ITEM_ICONS[i], "hud", framed_glyph(i));
-  put_sprite(pack, HUD_PASS_BUTTON, "hud", button(27, 11, "PASS", pal::WINE));
+  // The menu entry is 26 x 10: the 8 x 8 font does not fit four letters, the small one does.
+  Canvas pass(27, 11);
+  panel_box(pass, 1, 1, 25, 9, pal::WINE);
+  mini_text(pass, 13 - mini_width("PASS") / 2, 2, "PASS", pal::WHITE, pal::INK);
+  put_sprite(pack, HUD_PASS_BUTTON, "hud", pass);
   for (int d = 0; d < 4; d++) put_sprite(pack, HUD_LOOK_ARROWS[d], "hud", arrow(d));
   // The battle menu's highlights, each the size of its entry.
   for (const MenuEntry& e : MENU_TABLE) {
@@ -177,6 +185,32 @@ void add_timer(Pack& pack) {
   }
 }
 
+// Rank badges tell their tier by shape (bronze square, silver shield, gold star, the top rank a
+// crown) and their step within the tier by chevrons.
+Canvas rank_badge(int level) {
+  Canvas c(10, 10);
+  int tier = level / 3;
+  uint32_t col = tier == 0 ? pal::TAN : (tier == 1 ? pal::SILVER : pal::AMBER);
+  if (tier == 0) {
+    fill_rect(c, 1, 1, 8, 8, opaque(col));
+  } else if (tier == 1) {
+    fill_polygon(c, {1, 1, 9, 1, 9, 5, 5, 9.5, 1, 5}, opaque(col));
+  } else if (tier == 2) {
+    fill_polygon(
+        c, {5, 0, 6.4, 3.2, 10, 3.6, 7.2, 6, 8, 9.8, 5, 7.8, 2, 9.8, 2.8, 6, 0, 3.6, 3.6, 3.2},
+        opaque(col));
+  } else {
+    fill_polygon(c, {1, 8.5, 1, 2, 3, 5, 5, 1, 7, 5, 9, 2, 9, 8.5}, opaque(pal::YELLOW));
+  }
+  if (tier < 3) {
+    for (int m = 0; m <= level % 3; m++) {
+      fill_rect(c, 3, 6 - 2 * m, 4, 1, opaque(shade(col, -120)));
+    }
+  }
+  outline(c, pal::INK);
+  return c;
+}
+
 void add_markers(Pack& pack) {
   for (int slot = 0; slot < 3; slot++) {
     Anim a;
@@ -200,16 +234,8 @@ void add_markers(Pack& pack) {
     draw_text_centred(badge, 12, 8, SLOT_TAGS[slot], t);
     put_sprite(pack, HUD_PLAYER_MARKERS[slot], "markers", badge);
   }
-  for (int level = 0; level < 10; level++) {
-    Canvas c(10, 10);
-    uint32_t col = level < 3 ? pal::TAN : (level < 6 ? pal::SILVER : pal::AMBER);
-    fill_rect(c, 1, 1, 8, 8, opaque(pal::INK));
-    fill_rect(c, 2, 2, 6, 6, opaque(shade(col, -60)));
-    int marks = level % 3 + 1;
-    for (int m = 0; m < marks; m++) fill_rect(c, 3, 6 - 2 * m, 4, 1, opaque(col));
-    if (level == 9) fill_rect(c, 2, 2, 6, 6, opaque(pal::YELLOW));
-    put_sprite(pack, RANK_BADGES[level], "markers", c);
-  }
+  for (int level = 0; level < 10; level++)
+    put_sprite(pack, RANK_BADGES[level], "markers", rank_badge(level));
 }
 
 Canvas ribbon(int w, int h, const std::string& text, int scale, uint32_t colour) {

@@ -10,6 +10,7 @@
 #include "scenes/select_art.h"
 #include "scenes/shop_art.h"
 #include "tools/assetpack/art.h"
+#include "tools/assetpack/mini_font.h"
 #include "tools/assetpack/pictures.h"
 
 namespace {
@@ -19,10 +20,21 @@ constexpr std::array<uint32_t, 2> SLOT_COLOURS = {pal::CORAL, pal::SKY};
 Canvas backdrop(uint32_t top, uint32_t bottom, uint32_t seed) {
   Canvas c(320, 240);
   gradient_rect(c, 0, 0, 320, 240, top, bottom);
+  // Faint slanted bands, lit once where they cross, so that the ground stays plain enough for
+  // the texts the scenes print over it.
   Rng rng(seed);
+  std::vector<uint8_t> lit(320 * 240, 0);
   for (int i = 0; i < 14; i++) {
     int x = rng.below(360) - 20, w = 20 + rng.below(40);
-    for (int y = 0; y < 240; y++) fill_rect(c, x + y / 4, y, w, 1, 0x14FFFFFF);
+    for (int y = 0; y < 240; y++) {
+      for (int k = std::max(0, x + y / 4); k < std::min(320, x + y / 4 + w); k++)
+        lit[y * 320 + k] = 1;
+    }
+  }
+  for (int y = 0; y < 240; y++) {
+    for (int x = 0; x < 320; x++) {
+      if (lit[y * 320 + x]) c.blend(x, y, 0x14FFFFFF);
+    }
   }
   return c;
 }
@@ -41,19 +53,22 @@ Canvas cursor_frame(int w, int h, int slot) {
   frame_rect(c, 1, 1, w - 2, h - 2, col);
   frame_rect(c, 2, 2, w - 4, h - 4, col);
   frame_rect(c, 3, 3, w - 6, h - 6, opaque(pal::INK));
-  Canvas tag = text_picture(slot ? "2P" : "1P", label_style(SLOT_COLOURS[slot]));
-  blit(c, tag, slot ? w - tag.w - 1 : 1, h - tag.h - 1);
+  // The tag sits in the bottom corner, where every cell keeps a plain ground for it.
+  Canvas tag = mini_picture(slot ? "2P" : "1P", SLOT_COLOURS[slot], pal::INK);
+  int tx = slot ? w - tag.w : 0, ty = h - tag.h - 1;
+  fill_rect(c, tx, ty, tag.w, tag.h, opaque(pal::INK));  // a notch in the frame for the tag
+  blit(c, tag, tx, ty);
   return c;
 }
 
 void add_select(Pack& pack) {
   Canvas bg = backdrop(pal::NAVY, pal::PLUM, 31);
-  draw_text_centred(bg, 160, 10, "CHOOSE YOUR TANK", title_style(2, pal::CREAM, pal::AMBER));
+  draw_text_centred(bg, 160, 19, "CHOOSE YOUR TANK", title_style(2, pal::CREAM, pal::AMBER));
   for (int i = 0; i < 12; i++) {
     const CellPosition& p = SELECT_CELLS[i];
     panel_box(bg, p.x + 1, p.y + 1, SELECT_CELL_W - 2, SELECT_CELL_H - 2,
               shade(tank_colour(i), -120));
-    blit(bg, tank_standing(i), p.x + 2, p.y);
+    blit(bg, tank_standing(i), p.x + 2, p.y - 4);
   }
   panel_box(bg, SELECT_RANDOM_CELL.x + 1, SELECT_RANDOM_CELL.y + 1, SELECT_RANDOM_W - 2,
             SELECT_RANDOM_H - 2, pal::WINE);
@@ -61,8 +76,8 @@ void add_select(Pack& pack) {
                     title_style(3, pal::YELLOW, pal::ORANGE));
   for (int b = 0; b < 6; b++) {
     int y = 160 + 10 * b;
-    fill_rect(bg, 59, y - 1, 82, 8, opaque(pal::INK));
-    fill_rect(bg, 179, y - 1, 82, 8, opaque(pal::INK));
+    fill_rect(bg, 59, y - 1, 82, 7, opaque(pal::INK));
+    fill_rect(bg, 179, y - 1, 82, 7, opaque(pal::INK));
     draw_text(bg, 30, y - 1, SELECT_STAT_LABELS[b], plain(pal::MIST));
     draw_text(bg, 266, y - 1, SELECT_STAT_LABELS[b], plain(pal::MIST));
   }
@@ -88,18 +103,27 @@ void add_select(Pack& pack) {
 
 Canvas item_cell(int item) {
   Canvas c(40, 36);
-  blit(c, scaled(item_glyph(item), 2), 8, 1);
-  TextStyle t = plain(pal::CREAM);
-  draw_text_centred(c, 20, 27, std::to_string(ITEM_PRICES[item]), t);
+  blit(c, scaled(item_glyph(item), 2), 8, 0);
+  std::string price = std::to_string(ITEM_PRICES[item]);
+  mini_text(c, 19 - mini_width(price) / 2, 26, price, pal::CREAM, pal::INK);
   return c;
 }
 
+constexpr int PANEL_TOP = 16;
+
 Canvas shop_panel(int n) {
   Canvas c(SHOP_PANEL_W[n], SHOP_PANEL_H[n]);
-  panel_box(c, 1, 1, c.w - 2, c.h - 2, n == 1 ? pal::UMBER : pal::SLATE);
+  // The side panels start under the join prompts' row, the middle one inside the gap between
+  // the prompts.
+  if (n == 0 || n == 2)
+    panel_box(c, 1, PANEL_TOP, c.w - 2, c.h - PANEL_TOP - 1, pal::SLATE);
+  else if (n == 1)
+    panel_box(c, 3, 1, c.w - 6, c.h - 2, pal::UMBER);
+  else
+    panel_box(c, 1, 1, c.w - 2, c.h - 2, pal::SLATE);
   if (n == 0 || n == 2) {
     int ox = n == 0 ? 3 : 238 - 234;
-    draw_text_centred(c, c.w / 2, 8, n == 0 ? "1P ITEMS" : "2P ITEMS", plain(SLOT_COLOURS[n / 2]));
+    draw_text_centred(c, c.w / 2, 22, n == 0 ? "1P ITEMS" : "2P ITEMS", plain(SLOT_COLOURS[n / 2]));
     for (int k = 0; k < 4; k++) {
       fill_rect(c, ox + (k % 2) * 41, 38 + (k / 2) * 37, 40, 36, opaque(pal::INK));
     }
@@ -117,24 +141,32 @@ Canvas shop_panel(int n) {
     }
   } else {
     draw_text_centred(c, 158, 10, "TIME", plain(pal::AMBER));
+    // The panel runs into the screen's footer band: no bottom edge under the credit display.
+    fill_rect(c, 1, c.h - 3, c.w - 2, 3, opaque(pal::SLATE));
   }
   return c;
 }
 
+// The card keeps to columns 15-115 of its 124: drawn for either player, it then stays clear of
+// the credit display's label (from x 124) and digits (to x 205).
+constexpr int CARD_X0 = 15, CARD_X1 = 115;
+
 Canvas description(int item) {
   Canvas c(124, 40);
-  panel_box(c, 1, 1, 122, 38, pal::NIGHT);
-  draw_text(c, 4, 3, ITEM_NAMES[item], plain(pal::YELLOW));
+  panel_box(c, CARD_X0 + 1, 1, CARD_X1 - CARD_X0 - 1, 38, pal::NIGHT);
+  int x = CARD_X0 + 4;
+  mini_text(c, x, 4, ITEM_NAMES[item], pal::YELLOW, pal::INK);
   std::string lines = ITEM_LINES[item];
   size_t cut = lines.find('\n');
-  draw_text(c, 4, 12, lines.substr(0, cut), plain(pal::WHITE));
-  draw_text(c, 4, 21, lines.substr(cut + 1), plain(pal::WHITE));
-  draw_text(c, 4, 30, std::to_string(ITEM_PRICES[item]) + " PTS", plain(pal::AQUA));
+  mini_text(c, x, 13, lines.substr(0, cut), pal::WHITE, pal::INK);
+  mini_text(c, x, 21, lines.substr(cut + 1), pal::WHITE, pal::INK);
+  mini_text(c, x, 30, std::to_string(ITEM_PRICES[item]) + " PTS", pal::AQUA, pal::INK);
   return c;
 }
 
 void add_shop(Pack& pack) {
   Canvas bg = backdrop(pal::UMBER, pal::INK, 41);
+  fill_rect(bg, 0, 229, 320, 11, opaque(pal::SLATE));  // the footer the bottom panel runs into
   put_screen(pack, SHOP_BACKGROUND, "shop", bg);
   for (int n = 0; n < 4; n++) put_sprite(pack, SHOP_PANELS[n].picture, "shop", shop_panel(n));
   for (int i = 0; i < 11; i++) {
@@ -161,13 +193,14 @@ void add_shop(Pack& pack) {
 void add_mapselect(Pack& pack) {
   Canvas bg = backdrop(pal::DEEP_TEAL, pal::NAVY, 51);
   draw_text_centred(bg, 160, 8, "VERSUS", title_style(2, pal::CREAM, pal::AMBER));
-  panel_box(bg, 81, 132, 158, 98, pal::SLATE);
+  panel_box(bg, 81, 132, 158, 81, pal::SLATE);  // ends above the credit display
   draw_text(bg, 4, 112, "PICK THE BATTLEFIELD", plain(pal::MIST));
   draw_text(bg, 226, 24, "TIME", plain(pal::AMBER));
   put_screen(pack, MAPSELECT_BACKGROUND, "mapselect", bg);
   Canvas plate(MAPSELECT_PLATE_W, 26);
   panel_box(plate, 1, 1, MAPSELECT_PLATE_W - 2, 24, pal::WINE);
-  draw_text(plate, 4, 12, "MAP", plain(pal::AMBER));
+  // Left of the map name (which the scene prints at x 30).
+  mini_text(plate, 8, 13, "MAP", pal::AMBER, pal::INK);
   put_sprite(pack, MAPSELECT_TITLE_PLATE, "mapselect", plate);
   for (int i = 0; i < 13; i++) {
     put_sprite(pack, MAP_NAMES[i], "mapselect", text_picture(MAP_TITLES[i], plain(pal::YELLOW)));
@@ -220,7 +253,7 @@ void add_continue(Pack& pack) {
   Canvas bg = backdrop(pal::WINE, pal::INK, 61);
   draw_text_centred(bg, 160, 30, "CONTINUE?", title_style(3, pal::CREAM, pal::AMBER));
   panel_box(bg, 62, 94, 74, 76, pal::NIGHT);
-  draw_text_centred(bg, 160, 210, "PRESS START", plain(pal::YELLOW));
+  draw_text_centred(bg, 160, 180, "PRESS START", plain(pal::YELLOW));
   fill_rect(bg, 150, 194, 170, 4, opaque(pal::UMBER));
   put_screen(pack, CONTINUE_BACKGROUND, "continue", bg);
   for (int d = 0; d < 10; d++) {
@@ -250,7 +283,7 @@ void add_continue(Pack& pack) {
   Canvas over = backdrop(pal::INK, pal::WINE, 71);
   Canvas wreck = scaled(tank_standing(3), 3);
   tint(wreck, pal::INK, 170);
-  blit(over, wreck, 100, 120);
+  blit(over, wreck, 100, 98);
   draw_text_centred(over, 160, 70, "GAME OVER", title_style(4, pal::CORAL, pal::WINE));
   put_screen(pack, GAME_OVER_PICTURE, "continue", over);
 }
