@@ -69,9 +69,10 @@ zip_int64_t locate(ResId id) {
   return zip_name_locate(res.zip, name.data(), ZIP_FL_NOCASE);
 }
 
-// Reads the first bytes of the entry and asks the image reader whether what they claim can fit;
-// an entry that is not a picture, or too short to say, passes.
-int claim_fits(zip_int64_t index) {
+// Reads the first bytes of a picture entry and asks the image reader whether what they claim
+// can fit; music and sound ids, an entry that is not a picture, or one too short to say, pass.
+int claim_fits(ResId id, zip_int64_t index) {
+  if (id >= 1 && id <= LAST_SOUND_ID) return 1;
   std::array<uint8_t, ICS_CLAIM_HEAD> head{};
   zip_file_t* file = zip_fopen_index(res.zip, static_cast<zip_uint64_t>(index), 0);
   if (!file) return 1;
@@ -111,7 +112,7 @@ int read_entry(zip_int64_t index, Entry& out) {
 // already claims more than the decoded-picture budget has room for is not extracted at all.
 int find_entry(ResId id, Entry& out) {
   zip_int64_t index = locate(id);
-  if (index >= 0 && claim_fits(index) && read_entry(index, out)) return 1;
+  if (index >= 0 && claim_fits(id, index) && read_entry(index, out)) return 1;
   record_missing(id);
   res_failed_mark(id);
   return 0;
@@ -198,6 +199,7 @@ int res_open_bytes(const uint8_t* data, size_t size) {
 }
 
 void res_close() {
+  res_failed_forget();  // failures belong to the archive they came from
   if (res.zip) zip_discard(res.zip);
   res.zip = nullptr;
   SDL_free(res.file);
