@@ -48,19 +48,25 @@ int32_t coins_in(const std::string& image) {
   return static_cast<int32_t>(v);
 }
 
-// Starts the runner on the script and kills it after delay_us of real time.
-void run_and_cut(const std::string& dir, int delay_us) {
+// Starts the runner on the script and kills it after delay_us of real time (0: lets it
+// finish). The whole process group goes, so a wrapper around the runner cannot leave a runner
+// writing on behind it.
+void run_and_cut(const std::string& dir, int delay_us, const char* frames) {
   const std::string script = dir + "/script.txt";
   const pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);  // its own group, so the kill below reaches anything it starts
     const std::string prefs = dir + "/prefs";
     execl(TV_HEADLESS_PATH, TV_HEADLESS_PATH, "--script", script.c_str(), "--prefs", prefs.c_str(),
-          "--archive", "none", "--frames", "3000", static_cast<char*>(nullptr));
+          "--archive", "none", "--frames", frames, static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
-  kill(pid, SIGKILL);
+  setpgid(pid, pid);  // set on both sides, so the group exists before either goes on
+  if (delay_us > 0) {
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
+    kill(-pid, SIGKILL);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
 }
@@ -70,17 +76,18 @@ TEST(PowerCut, TheStoreIsAlwaysWholeAndNeverRolledBack) {
   fs::create_directory(dir + "/prefs");
   std::ofstream(dir + "/script.txt") << cut_script();
   const std::string store = dir + "/prefs/EEPROM.bin";
+  // One whole run first (the setup saved, some coins), so every cut has a store to keep.
+  run_and_cut(dir, 0, "400");
+  ASSERT_EQ(read_file(store).size(), size_t{EEPROM_SIZE});
+  int32_t most_coins = coins_in(read_file(store));
+  EXPECT_GT(most_coins, 0);
   uint32_t seed = 0x2545F491u;
-  int32_t most_coins = 0;
-  int stores_seen = 0;
   const int cuts = cuts_wanted();
   for (int i = 0; i < cuts; ++i) {
     seed ^= seed << 13;
     seed ^= seed >> 17;
     seed ^= seed << 5;
-    run_and_cut(dir, 20000 + static_cast<int>(seed % 400000));  // 20-420 ms into the run
-    if (!fs::exists(store)) continue;                           // cut before the first write
-    ++stores_seen;
+    run_and_cut(dir, 20000 + static_cast<int>(seed % 400000), "3000");  // 20-420 ms in
     const std::string image = read_file(store);
     ASSERT_EQ(image.size(), size_t{EEPROM_SIZE}) << "cut " << i;
     ASSERT_EQ(std::memcmp(image.data(), SETTINGS_SIGNATURE, sizeof SETTINGS_SIGNATURE), 0)
@@ -89,8 +96,6 @@ TEST(PowerCut, TheStoreIsAlwaysWholeAndNeverRolledBack) {
     ASSERT_GE(coins, most_coins) << "cut " << i << ": the store went back";
     most_coins = coins;
   }
-  EXPECT_GT(stores_seen, 0);
-  EXPECT_GT(most_coins, 0);  // coins were written between cuts
   fs::remove_all(dir);
 }
 
