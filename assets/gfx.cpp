@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 
+#include "assets/res_failed.h"
 #include "core/sys.h"
 #include "core/win.h"
 
@@ -15,6 +16,8 @@ constexpr int SCREEN_W = 320;
 constexpr int SCREEN_H = 240;
 constexpr int VIEW_H = 196;  // the battle view above the 44-pixel HUD strip
 constexpr int FADE_LEVELS = 31;
+// A texture holds 4 bytes a pixel whatever the file's depth; a kept surface is counted alike.
+constexpr uint64_t DECODED_PIXEL_BYTES = 4;
 // Anchors come from picture files; placements are kept within this so a damaged anchor can
 // only put a frame far off screen, never overflow.
 constexpr int64_t COORD_LIMIT = int64_t{1} << 30;
@@ -23,6 +26,7 @@ struct CacheNode {
   ResId id = 0;
   std::unique_ptr<Sprite> sprite;
   int in_use = 0;
+  uint64_t bytes = 0;  // decoded bytes the sprite holds (gfx_decoded_size)
   int next = -1;
   int prev = -1;
 };
@@ -33,6 +37,7 @@ struct GfxState {
   int head = -1;  // oldest node in use; lookups start here
   int tail = -1;  // newest node
   int used = 0;
+  uint64_t decoded_bytes = 0;  // sum of the nodes' bytes
 };
 
 GfxState gfx;
@@ -53,8 +58,18 @@ void unlink_node(int node) {
   } else {
     gfx.tail = n.prev;
   }
+  gfx.decoded_bytes -= n.bytes;
   n = CacheNode{};
   --gfx.used;
+}
+
+// What a stored sprite's frames hold: every frame that has a texture, with its kept surface.
+uint64_t sprite_bytes(const Sprite& sprite) {
+  uint64_t bytes = 0;
+  for (const SpriteFrame& f : sprite.frames) {
+    if (f.texture) bytes += gfx_decoded_size(uint64_t{f.width} * f.height, f.surface ? 1 : 0);
+  }
+  return bytes;
 }
 
 const SpriteFrame* frame_of(const Sprite* sprite, int frame) {
@@ -122,8 +137,11 @@ Sprite* gfx_cache_store(int node, ResId id, std::unique_ptr<Sprite> sprite) {
   }
   CacheNode& n = gfx.nodes[node];
   if (n.sprite) gfx_free_sprite(std::move(n.sprite));
+  gfx.decoded_bytes -= n.bytes;
   n.id = id;
   n.sprite = std::move(sprite);
+  n.bytes = sprite_bytes(*n.sprite);
+  gfx.decoded_bytes += n.bytes;
   return n.sprite.get();
 }
 
@@ -137,13 +155,24 @@ int gfx_cache_count() {
   return gfx.used;
 }
 
+uint64_t gfx_decoded_size(uint64_t pixels, int keep) {
+  return pixels * DECODED_PIXEL_BYTES * (keep ? 2 : 1);
+}
+
+uint64_t gfx_decoded_bytes() {
+  return gfx.decoded_bytes;
+}
+
 Sprite* gfx_get(ResId id) {
   for (int i = gfx.head; i >= 0; i = gfx.nodes[i].next) {
     const CacheNode& n = gfx.nodes[i];
     if (n.sprite && n.id == id) return n.sprite.get();
   }
   ResLoaded loaded = res_load(id, 0);
-  return loaded.kind == RES_IMAGE ? loaded.sprite : nullptr;
+  if (loaded.kind == RES_IMAGE) return loaded.sprite;
+  // Not a picture: asked again only after the next scene entry, not every frame.
+  res_failed_mark(id);
+  return nullptr;
 }
 
 void gfx_free_sprite(std::unique_ptr<Sprite> sprite) {
@@ -156,6 +185,7 @@ void gfx_free_sprite(std::unique_ptr<Sprite> sprite) {
 }
 
 int gfx_release_all() {
+  res_failed_forget();
   int freed = 0;
   while (gfx.head >= 0) {
     int node = gfx.head;

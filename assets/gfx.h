@@ -64,6 +64,11 @@ Sprite* gfx_cache_store(int node, ResId id, std::unique_ptr<Sprite> sprite);
 void gfx_cache_drop(int node);
 // Nodes in use (tests and diagnostics).
 int gfx_cache_count();
+// Decoded bytes a picture of that many pixels takes (keep 1: with its kept surfaces).
+uint64_t gfx_decoded_size(uint64_t pixels, int keep);
+// Decoded bytes the cached pictures hold now; the image reader keeps it within
+// RES_MAX_DECODED_BYTES.
+uint64_t gfx_decoded_bytes();
 
 // --- Measuring (0 for an id without a picture) ---------------------------------------------
 

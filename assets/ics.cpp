@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "assets/gfx.h"
+#include "assets/res_limits.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ constexpr uint8_t COMPRESSION_RLE = 1;
 
 // No real picture comes near these; beyond them a frame counts as undecodable, so that a
 // damaged file cannot ask for gigabytes of surfaces and textures.
-constexpr uint32_t MAX_FRAME_SIDE = 16384;
-constexpr uint64_t MAX_FRAME_PIXELS = uint64_t{4} << 20;
-constexpr uint64_t MAX_FILE_PIXELS = uint64_t{16} << 20;
+constexpr uint32_t MAX_FRAME_SIDE = RES_MAX_FRAME_SIDE;
+constexpr uint64_t MAX_FRAME_PIXELS = RES_MAX_FRAME_PIXELS;
+constexpr uint64_t MAX_FILE_PIXELS = RES_MAX_PICTURE_PIXELS;
 constexpr uint32_t MAX_FRAME_SLOTS = 4096;
 // Every chunk moves the read position on by at least its header, and a frame needs at least
 // that much, so a file cannot fill more slots than its remaining bytes over this.
@@ -56,6 +57,8 @@ struct Reader {
   std::unique_ptr<Sprite> sprite;
   uint32_t slot = 0;
   uint64_t pixels_left = MAX_FILE_PIXELS;
+  uint64_t budget_left = 0;  // decoded bytes the cache still has room for
+  int over_budget = 0;       // a frame did not fit: the whole picture is refused
   int ok = 1;
 };
 
@@ -161,6 +164,13 @@ SDL_Surface* create_surface(Reader& rd, const FrameHeader& h) {
       pixels > rd.pixels_left) {
     return nullptr;
   }
+  const uint64_t bytes = gfx_decoded_size(pixels, rd.keep);
+  if (bytes > rd.budget_left) {
+    rd.over_budget = 1;
+    rd.ok = 0;
+    return nullptr;
+  }
+  rd.budget_left -= bytes;
   Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
   if (h.depth == 32) {
     rmask = 0x00FF0000;
@@ -319,8 +329,36 @@ Sprite* ics_read(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep) 
   rd.renderer = renderer;
   rd.stream = stream;
   rd.keep = keep;
+  const uint64_t held = gfx_decoded_bytes();
+  rd.budget_left = held < RES_MAX_DECODED_BYTES ? RES_MAX_DECODED_BYTES - held : 0;
   if (read_file_header(stream)) read_chunks(rd);
+  if (rd.over_budget) {
+    gfx_cache_drop(node);
+    res_note_missing(id);
+    return nullptr;
+  }
   if (rd.sprite) return gfx_cache_store(node, id, std::move(rd.sprite));
   gfx_cache_drop(node);
   return nullptr;
+}
+
+int ics_claim_fits(const uint8_t* head, size_t size) {
+  if (size < FILE_HEADER_SIZE || !tag_is(head, "RIFF") || !tag_is(head + 8, "ICS ")) return 1;
+  size_t pos = FILE_HEADER_SIZE;
+  while (pos + CHUNK_HEADER_SIZE + FRAME_HEADER_SIZE <= size) {
+    const uint32_t length = le32(head + pos + 4);
+    if (tag_is(head + pos, "FRAM")) {
+      const FrameHeader h = parse_frame_header(head + pos + CHUNK_HEADER_SIZE);
+      const uint64_t pixels = uint64_t{h.width} * h.height;
+      // A frame beyond the per-frame limits is skipped, not decoded, so it claims nothing.
+      if (h.width > MAX_FRAME_SIDE || h.height > MAX_FRAME_SIDE || pixels > MAX_FRAME_PIXELS) {
+        return 1;
+      }
+      const uint64_t held = gfx_decoded_bytes();
+      return held + gfx_decoded_size(pixels, 0) <= RES_MAX_DECODED_BYTES ? 1 : 0;
+    }
+    if (length > size) return 1;
+    pos += CHUNK_HEADER_SIZE + length;
+  }
+  return 1;
 }

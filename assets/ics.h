@@ -2,6 +2,7 @@
 // time and anchor) into textures and enters the result in the sprite cache.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,3 +42,10 @@ struct Sprite {
 // surface. Null when the file holds no picture (reason left in SDL_GetError) or the cache is
 // full. Called by res_load.
 Sprite* ics_read(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep);
+
+// Bytes of an entry's start that ics_claim_fits looks at.
+constexpr size_t ICS_CLAIM_HEAD = 128;
+// The quick look before an entry is extracted: 0 when the bytes begin an ICS picture whose first
+// frame alone would take the sprite cache past its decoded-picture budget; 1 otherwise (not a
+// picture, or too short to say).
+int ics_claim_fits(const uint8_t* head, size_t size);

@@ -11,7 +11,10 @@
 
 #include "assets/gfx.h"
 #include "assets/ics.h"
+#include "assets/res_failed.h"
+#include "assets/res_limits.h"
 #include "audio/snd.h"
+#include "core/file_check.h"
 #include "core/platform.h"
 #include "core/sys.h"
 
@@ -21,7 +24,7 @@ constexpr ResId FIRST_SOUND_ID = 256;
 constexpr ResId LAST_SOUND_ID = 511;
 // No entry of ours comes near this; a bigger claim is a damaged archive and counts as missing,
 // so that it cannot make us allocate gigabytes.
-constexpr zip_uint64_t MAX_ENTRY_SIZE = zip_uint64_t{64} << 20;
+constexpr zip_uint64_t MAX_ENTRY_SIZE = RES_MAX_ENTRY_BYTES;
 constexpr int MISSING_MAX = 8192;
 constexpr int MISSING_SLOTS = 2 * MISSING_MAX;  // open-addressing set of recorded ids
 static_assert((MISSING_SLOTS & (MISSING_SLOTS - 1)) == 0, "probe mask needs a power of two");
@@ -35,6 +38,7 @@ struct ResState {
   std::array<ResId, MISSING_MAX> missing{};
   int missing_count = 0;
   std::array<int, MISSING_SLOTS> missing_set{};  // index into missing + 1; 0 empty
+  int extractions = 0;                           // entries whose extraction was started
 };
 
 ResState res;
@@ -65,6 +69,18 @@ zip_int64_t locate(ResId id) {
   return zip_name_locate(res.zip, name.data(), ZIP_FL_NOCASE);
 }
 
+// Reads the first bytes of a picture entry and asks the image reader whether what they claim
+// can fit; music and sound ids, an entry that is not a picture, or one too short to say, pass.
+int claim_fits(ResId id, zip_int64_t index) {
+  if (id >= 1 && id <= LAST_SOUND_ID) return 1;
+  std::array<uint8_t, ICS_CLAIM_HEAD> head{};
+  zip_file_t* file = zip_fopen_index(res.zip, static_cast<zip_uint64_t>(index), 0);
+  if (!file) return 1;
+  const zip_int64_t got = zip_fread(file, head.data(), head.size());
+  zip_fclose(file);
+  return got > 0 ? ics_claim_fits(head.data(), static_cast<size_t>(got)) : 1;
+}
+
 // Reads the entry whole; a short read, surplus data or a checksum failure is no entry.
 int read_entry(zip_int64_t index, Entry& out) {
   zip_stat_t st;
@@ -73,6 +89,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   if (!(st.valid & ZIP_STAT_SIZE) || st.size > MAX_ENTRY_SIZE) return 0;
   zip_file_t* file = zip_fopen_index(res.zip, static_cast<zip_uint64_t>(index), 0);
   if (!file) return 0;
+  ++res.extractions;
   size_t size = static_cast<size_t>(st.size);
   auto* data = static_cast<uint8_t*>(SDL_malloc(size ? size : 1));
   int ok = data != nullptr;
@@ -90,11 +107,14 @@ int read_entry(zip_int64_t index, Entry& out) {
   return 1;
 }
 
-// Finds and extracts the entry for id; a miss is recorded for the runner.
+// Finds and extracts the entry for id; a miss is recorded for the runner and remembered until
+// the next scene entry, so it is not extracted again every frame. A picture whose header
+// already claims more than the decoded-picture budget has room for is not extracted at all.
 int find_entry(ResId id, Entry& out) {
   zip_int64_t index = locate(id);
-  if (index >= 0 && read_entry(index, out)) return 1;
+  if (index >= 0 && claim_fits(id, index) && read_entry(index, out)) return 1;
   record_missing(id);
+  res_failed_mark(id);
   return 0;
 }
 
@@ -147,19 +167,21 @@ int open_block(uint8_t* block, size_t size) {
 
 }  // namespace
 
+// Only a regular file no bigger than the archive budget is read: a FIFO or device would block
+// or never end, and a huge file would take the machine's memory.
 int res_open() {
   res_close();
   std::string path = plat_archive_path(sys_base_path());
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  int64_t size = 0;
+  std::FILE* file = file_open_regular(path.c_str(), &size);
   if (!file) return 0;
-  Sint64 size = SDL_RWsize(file);
   uint8_t* block = nullptr;
-  if (size > 0) {
+  if (size > 0 && static_cast<uint64_t>(size) <= RES_MAX_ARCHIVE_BYTES) {
     block = static_cast<uint8_t*>(SDL_malloc(static_cast<size_t>(size)));
   }
   int read =
-      block && SDL_RWread(file, block, 1, static_cast<size_t>(size)) == static_cast<size_t>(size);
-  SDL_RWclose(file);
+      block && std::fread(block, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
+  std::fclose(file);
   if (!read) {
     SDL_free(block);
     return 0;
@@ -177,6 +199,7 @@ int res_open_bytes(const uint8_t* data, size_t size) {
 }
 
 void res_close() {
+  res_failed_forget();  // failures belong to the archive they came from
   if (res.zip) zip_discard(res.zip);
   res.zip = nullptr;
   SDL_free(res.file);
@@ -186,7 +209,7 @@ void res_close() {
 
 ResLoaded res_load(ResId id, int keep) {
   Entry entry;
-  if (!find_entry(id, entry)) return ResLoaded{};
+  if (res_failed_known(id) || !find_entry(id, entry)) return ResLoaded{};
   ResLoaded loaded = dispatch(id, keep, entry);
   SDL_free(entry.data);
   return loaded;
@@ -198,7 +221,7 @@ ResLoaded res_load_kept(ResId id) {
 
 uint8_t* res_extract(ResId id, size_t* size) {
   Entry entry;
-  find_entry(id, entry);
+  if (!res_failed_known(id)) find_entry(id, entry);
   if (size) *size = entry.size;
   return entry.data;
 }
@@ -213,4 +236,12 @@ int res_missing_count() {
 
 ResId res_missing_id(int index) {
   return index >= 0 && index < res.missing_count ? res.missing[index] : 0;
+}
+
+void res_note_missing(ResId id) {
+  record_missing(id);
+}
+
+int res_extraction_count() {
+  return res.extractions;
 }

@@ -49,3 +49,7 @@ void res_free(void* block);
 int res_missing_count();
 // The index-th missing id (0-based), or 0 when index is out of range.
 ResId res_missing_id(int index);
+// Records id as missing (the image reader, for a picture past the decoded-picture budget).
+void res_note_missing(ResId id);
+// Entries whose whole extraction was started since start-up (tests bound it).
+int res_extraction_count();

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/file_check.h"
 #include "core/platform.h"
 
 #ifdef _WIN32
@@ -38,9 +39,10 @@ std::string build_path(const std::string& folder) {
 }
 
 // Reads what the file has, at most one image; a short file leaves the rest of the image zero.
+// Only a regular file is read: a FIFO or device at the name is treated as no file.
 void load_file() {
   if (store.path.empty()) return;
-  std::FILE* f = std::fopen(store.path.c_str(), "rb");
+  std::FILE* f = file_open_regular(store.path.c_str(), nullptr);
   if (!f) return;
   const size_t got = std::fread(store.image.data(), 1, store.image.size(), f);
   (void)got;
@@ -58,8 +60,10 @@ int flush_to_disk(std::FILE* f) {
 #endif
 }
 
+// The temporary file is made afresh without following links, so a link planted at its name
+// cannot redirect the write into another file.
 int write_temp(const std::string& temp) {
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  std::FILE* f = file_create_fresh(temp.c_str());
   if (!f) return 0;
   int ok = std::fwrite(store.image.data(), 1, store.image.size(), f) == store.image.size();
   ok = flush_to_disk(f) && ok;
@@ -81,6 +85,8 @@ void written() {
 int eeprom_open(const char* app_name) {
   store = EepromState{};
   store.path = build_path(plat_pref_dir(EEPROM_ORG, app_name ? app_name : ""));
+  // A temporary file left by a power cut mid-save is never read; it goes now.
+  if (!store.path.empty()) file_remove((store.path + ".tmp").c_str());
   load_file();
   return 1;
 }

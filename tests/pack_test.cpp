@@ -22,6 +22,7 @@
 #include "assets/ics_write.h"
 #include "assets/res.h"
 #include "tests/support/archive.h"
+#include "tools/assetpack/synth.h"
 #include "tools/pack/folder.h"
 #include "tools/pack/names.h"
 #include "tools/pack/notes.h"
@@ -113,16 +114,11 @@ std::vector<uint8_t> tiny_wav() {
   return pcm_wav({0, 1000, 2000, 1000, 0, -1000, -2000, -1000});
 }
 
-// The start of an OGG Vorbis stream: a first page whose packet is the identification header.
+// A short OGG Vorbis stream the game's mixer loads (packing decodes every sound).
 std::vector<uint8_t> ogg_vorbis_head() {
-  std::vector<uint8_t> b = {'O', 'g', 'g', 'S', 0, 0x02};
-  b.resize(26, 0);
-  b.push_back(1);   // one segment
-  b.push_back(30);  // of 30 bytes
-  const char id[] = "\x01vorbis";
-  b.insert(b.end(), id, id + 7);
-  b.resize(b.size() + 23, 0);
-  return b;
+  SynWave wave(2205, 0.0f);
+  for (size_t i = 0; i < wave.size(); ++i) wave[i] = (i / 50) % 2 ? 0.3f : -0.3f;
+  return syn_ogg(wave, 0.1f, 1);
 }
 
 std::vector<uint8_t> ics(int depth, std::vector<IcsFrame> frames, int keyed = 0, uint32_t key = 0,

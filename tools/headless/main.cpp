@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "assets/res.h"
+#include "core/file_check.h"
 #include "core/platform.h"
 #include "core/sys.h"
 #include "core/win.h"
@@ -344,12 +345,15 @@ int parse_options(int argc, char** argv, Options& o) {
   return 0;
 }
 
+// Only a regular file is read, so a FIFO or device named as the script cannot hang the runner.
 int load_script(const std::string& file) {
-  std::ifstream in(file);
+  std::FILE* in = file_open_regular(file.c_str(), nullptr);
   if (!in) return usage(("cannot read script " + file).c_str());
-  std::stringstream text;
-  text << in.rdbuf();
-  ScriptResult parsed = script_parse(text.str());
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+  std::fclose(in);
+  ScriptResult parsed = script_parse(text);
   if (parsed.error_line) {
     std::fprintf(stderr, "tollvane-headless: %s:%d: bad script line: %s\n", file.c_str(),
                  parsed.error_line, parsed.error.c_str());
@@ -366,6 +370,16 @@ bool make_temp_prefs() {
   runner.opt.prefs = pattern;
   runner.temp_prefs = true;
   return true;
+}
+
+// A named preference folder that does not exist yet is made (with its parents), as --trace makes
+// its file: the store is then written where the caller asked. One that cannot be made, or a
+// name that is not a folder, is a bad option.
+int ensure_prefs(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (std::filesystem::is_directory(dir, ec)) return 0;
+  return usage(("cannot use preference folder " + dir).c_str());
 }
 
 // Two scripted joysticks, seen by the game as real ones present at start-up.
@@ -405,6 +419,7 @@ int main(int argc, char** argv) {
     if (!runner.trace) return usage(("cannot write trace " + runner.opt.trace_file).c_str());
   }
   if (runner.opt.prefs.empty() && !make_temp_prefs()) return usage("cannot make a preference folder");
+  if (int bad = ensure_prefs(runner.opt.prefs)) return bad;
 
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);

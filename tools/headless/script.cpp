@@ -6,6 +6,10 @@
 
 namespace {
 
+// Frames and hold times stay within what --frames accepts, so a frame plus its hold never
+// overflows.
+constexpr int MAX_SCRIPT_FRAME = 1000000000;
+
 std::vector<std::string> split_words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
@@ -39,7 +43,7 @@ bool parse_key(const std::vector<std::string>& w, bool allow_hold, SDL_Scancode&
     int h = 0;
     const SDL_Scancode shorter = key_named(join(w, 2, w.size() - 1));
     if (parse_int(w.back(), h) && shorter != SDL_SCANCODE_UNKNOWN) {
-      if (h < 1) return false;
+      if (h < 1 || h > MAX_SCRIPT_FRAME) return false;
       key = shorter;
       hold = h;
       return true;
@@ -78,7 +82,9 @@ bool parse_joy(const std::vector<std::string>& w, int frame, ScriptAction& a) {
 // One line into zero, one or two actions; false when the line is not understood.
 bool parse_line(const std::vector<std::string>& w, std::vector<ScriptAction>& out) {
   int frame = 0;
-  if (w.size() < 2 || !parse_int(w[0], frame) || frame < 0) return false;
+  if (w.size() < 2 || !parse_int(w[0], frame) || frame < 0 || frame > MAX_SCRIPT_FRAME) {
+    return false;
+  }
   const std::string& verb = w[1];
   ScriptAction a;
   a.frame = frame;

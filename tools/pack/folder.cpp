@@ -1,10 +1,12 @@
 #include "tools/pack/folder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "core/file_check.h"
 #include "tools/assetpack/art.h"
 #include "tools/pack/names.h"
 #include "tools/pack/notes.h"
@@ -92,15 +94,16 @@ void add_file(Scan& s, const std::string& name) {
   }
 }
 
+// Only a regular file is read: a FIFO or device in the folder cannot block or run on.
 int read_bytes(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
+  int64_t size = 0;
+  std::FILE* in = file_open_regular(path.c_str(), &size);
   if (!in) return 0;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) > ZIPIO_MAX_ENTRY) return 0;
-  in.seekg(0);
-  out.resize(static_cast<size_t>(size));
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+  int ok = size >= 0 && static_cast<uint64_t>(size) <= ZIPIO_MAX_ENTRY;
+  if (ok) out.resize(static_cast<size_t>(size));
+  if (ok && size > 0) ok = std::fread(out.data(), 1, out.size(), in) == out.size();
+  std::fclose(in);
+  return ok;
 }
 
 // The frames in order; 0 (with a message naming the first missing file) when they have a gap.
@@ -225,6 +228,18 @@ int data_fits(uint32_t id, ArtKind kind, const std::vector<uint8_t>& bytes, std:
   std::string sdl;
   if (kind == ART_WAV && !sounds_wav_readable(bytes, sdl)) {
     why = "not a WAV file SDL can read (" + sdl + ")";
+    return 0;
+  }
+  if (kind == ART_OGG && !sounds_ogg_whole(bytes, sdl)) {
+    why = "damaged OGG: " + sdl;
+    return 0;
+  }
+  if (kind == ART_WAV && !sounds_wav_whole(bytes, sdl)) {
+    why = "damaged WAV: " + sdl;
+    return 0;
+  }
+  if (!sounds_mixer_loads(bytes, range == RANGE_MUSIC ? 1 : 0, sdl)) {
+    why = "damaged: the game's mixer cannot load it (" + sdl + ")";
     return 0;
   }
   return 1;

@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+
+#include "core/file_check.h"
 
 namespace {
 
@@ -27,6 +32,37 @@ void copy_rows(SDL_Surface* s, Canvas& out) {
   }
 }
 
+// The PNG signature and the IHDR chunk's length and tag come first; width and height follow as
+// big-endian words.
+constexpr size_t PNG_SIZE_AT = 16;
+constexpr size_t PNG_HEAD = 24;
+
+uint32_t be32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Reads the size the header claims and refuses, before any decoding, a frame the game would not
+// decode; the stream is left at its start.
+int header_size_fits(SDL_RWops* rw, std::string& why) {
+  std::array<uint8_t, PNG_HEAD> head{};
+  const size_t got = SDL_RWread(rw, head.data(), 1, head.size());
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  if (got != head.size() || std::memcmp(head.data() + 12, "IHDR", 4) != 0) {
+    why = "damaged PNG (no image header)";
+    return 0;
+  }
+  const uint32_t w = be32(head.data() + PNG_SIZE_AT);
+  const uint32_t h = be32(head.data() + PNG_SIZE_AT + 4);
+  if (w > RES_MAX_FRAME_SIDE || h > RES_MAX_FRAME_SIDE || uint64_t{w} * h > RES_MAX_FRAME_PIXELS) {
+    why = "too large for the game (" + std::to_string(w) + " x " + std::to_string(h) +
+          "; at most " + std::to_string(RES_MAX_FRAME_SIDE) + " pixels a side and " +
+          std::to_string(RES_MAX_FRAME_PIXELS) + " pixels a frame)";
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int pixels_from_surface(SDL_Surface* surface, Canvas& out) {
@@ -43,8 +79,10 @@ int pixels_from_surface(SDL_Surface* surface, Canvas& out) {
 }
 
 int pixels_load_png(const std::string& path, Canvas& out, std::string& why) {
-  std::unique_ptr<SDL_RWops, StreamClose> rw(SDL_RWFromFile(path.c_str(), "rb"));
+  std::FILE* file = file_open_regular(path.c_str(), nullptr);
+  std::unique_ptr<SDL_RWops, StreamClose> rw(file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr);
   if (!rw) {
+    if (file) std::fclose(file);
     why = "cannot be read";
     return 0;
   }
@@ -52,6 +90,7 @@ int pixels_load_png(const std::string& path, Canvas& out, std::string& why) {
     why = "not a PNG picture";
     return 0;
   }
+  if (!header_size_fits(rw.get(), why)) return 0;
   SurfacePtr s(IMG_LoadTyped_RW(rw.get(), 0, "PNG"));
   if (!s) {
     why = std::string("damaged PNG (") + IMG_GetError() + ")";

@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "assets/res_limits.h"
 #include "tools/assetpack/draw.h"
 
 struct SDL_Surface;
 
 // The largest frame and picture the game's image reader decodes; larger ones would draw nothing.
-constexpr int PIXELS_MAX_SIDE = 16384;
-constexpr long long PIXELS_MAX_FRAME = 4LL << 20;
-constexpr long long PIXELS_MAX_PICTURE = 16LL << 20;
+constexpr int PIXELS_MAX_SIDE = static_cast<int>(RES_MAX_FRAME_SIDE);
+constexpr long long PIXELS_MAX_FRAME = static_cast<long long>(RES_MAX_FRAME_PIXELS);
+constexpr long long PIXELS_MAX_PICTURE = static_cast<long long>(RES_MAX_PICTURE_PIXELS);
 
 // Reads a PNG file; 0 with the reason in why when it is not a PNG or cannot be decoded.
 int pixels_load_png(const std::string& path, Canvas& out, std::string& why);

@@ -1,6 +1,7 @@
 #include "tools/pack/sounds.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,8 +17,59 @@ constexpr size_t OGG_FLAGS_AT = 5;
 constexpr char VORBIS_ID[] = "\x01vorbis";
 constexpr size_t VORBIS_ID_SIZE = sizeof VORBIS_ID - 1;
 
+// The mixer opened as the game opens it, on SDL's dummy audio driver (no sound card needed).
+struct MixerState {
+  int tried = 0;
+  int open = 0;
+};
+
+MixerState mixer;
+
+int open_mixer() {
+  if (mixer.tried) return mixer.open;
+  mixer.tried = 1;
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  Mix_Init(MIX_INIT_OGG);
+  mixer.open = Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 256) == 0 ? 1 : 0;
+  return mixer.open;
+}
+
 int starts_with(const std::vector<uint8_t>& b, size_t at, const char* text, size_t n) {
   return b.size() >= at + n && std::memcmp(b.data() + at, text, n) == 0;
+}
+
+constexpr size_t OGG_CRC_AT = 22;
+constexpr uint8_t OGG_LAST_PAGE = 0x04;
+constexpr uint32_t OGG_CRC_POLY = 0x04C11DB7;
+
+uint32_t le32_at(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+         static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// The page checksum: CRC-32 with the polynomial 0x04C11DB7, most significant bit first, over
+// the page with its checksum field read as zero.
+uint32_t ogg_crc(const uint8_t* page, size_t size) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const uint8_t byte = (i >= OGG_CRC_AT && i < OGG_CRC_AT + 4) ? 0 : page[i];
+    crc ^= static_cast<uint32_t>(byte) << 24;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x80000000u) ? (crc << 1) ^ OGG_CRC_POLY : crc << 1;
+  }
+  return crc;
+}
+
+// The page at `at` and its length; 0 when it is cut short or its checksum is wrong.
+size_t ogg_page(const std::vector<uint8_t>& b, size_t at) {
+  if (!starts_with(b, at, "OggS", 4) || b.size() < at + OGG_PAGE_HEADER) return 0;
+  const size_t segments = b[at + OGG_SEGMENTS_AT];
+  size_t length = OGG_PAGE_HEADER + segments;
+  if (b.size() < at + length) return 0;
+  for (size_t i = 0; i < segments; ++i) length += b[at + OGG_PAGE_HEADER + i];
+  if (b.size() < at + length) return 0;
+  return ogg_crc(b.data() + at, length) == le32_at(b, at + OGG_CRC_AT) ? length : 0;
 }
 
 }  // namespace
@@ -55,4 +107,68 @@ int sounds_game_plays(uint32_t id) {
   int n = static_cast<int>(id);
   return snd_sound_position(n) >= 0 ||
          std::find(SND_MUSIC_IDS.begin(), SND_MUSIC_IDS.end(), n) != SND_MUSIC_IDS.end();
+}
+
+int sounds_mixer_loads(const std::vector<uint8_t>& bytes, int music, std::string& why) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    why = "empty or too large";
+    return 0;
+  }
+  if (!open_mixer()) {
+    why = std::string("the mixer cannot be opened (") + Mix_GetError() + ")";
+    return 0;
+  }
+  const int size = static_cast<int>(bytes.size());
+  // The whole file is decoded, as the game does for an effect, so a damaged or cut stream is
+  // found here and not by the cabinet.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+  if (!chunk) {
+    why = Mix_GetError();
+    return 0;
+  }
+  Mix_FreeChunk(chunk);
+  if (!music) return 1;
+  Mix_Music* track = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+  if (!track) {
+    why = Mix_GetError();
+    return 0;
+  }
+  Mix_FreeMusic(track);
+  return 1;
+}
+
+int sounds_ogg_whole(const std::vector<uint8_t>& bytes, std::string& why) {
+  size_t at = 0;
+  uint8_t flags = 0;
+  while (at < bytes.size()) {
+    const size_t length = ogg_page(bytes, at);
+    if (length == 0) {
+      why = "damaged or cut short at byte " + std::to_string(at);
+      return 0;
+    }
+    flags = bytes[at + OGG_FLAGS_AT];
+    at += length;
+  }
+  if (!(flags & OGG_LAST_PAGE)) {
+    why = "cut short (no last page)";
+    return 0;
+  }
+  return 1;
+}
+
+int sounds_wav_whole(const std::vector<uint8_t>& bytes, std::string& why) {
+  constexpr size_t RIFF_HEADER = 12;
+  constexpr size_t CHUNK_HEADER = 8;
+  size_t at = RIFF_HEADER;
+  while (at + CHUNK_HEADER <= bytes.size()) {
+    const uint64_t size = le32_at(bytes, at + 4);
+    if (at + CHUNK_HEADER + size > bytes.size()) {
+      why = "cut short (a chunk runs past the end of the file)";
+      return 0;
+    }
+    if (starts_with(bytes, at, "data", 4)) return 1;
+    at += CHUNK_HEADER + static_cast<size_t>(size) + (size & 1);
+  }
+  why = "no sound data";
+  return 0;
 }

@@ -13,3 +13,12 @@ int sounds_wav_readable(const std::vector<uint8_t>& bytes, std::string& why);
 int sounds_is_ogg_vorbis(const std::vector<uint8_t>& bytes);
 // 1 when the game ever plays this id: one of its music tracks or sound effects.
 int sounds_game_plays(uint32_t id);
+// 1 when the game's mixer loads the bytes: decoded whole as an effect and, with music, opened
+// as a music stream too; else 0 with the mixer's reason in why. Opens the mixer on SDL's dummy
+// audio driver on first use.
+int sounds_mixer_loads(const std::vector<uint8_t>& bytes, int music, std::string& why);
+// 1 when every OGG page is whole with a right checksum and the stream has its last page; else
+// 0 with the reason in why (a cut or bit-flipped file the mixer would partly play).
+int sounds_ogg_whole(const std::vector<uint8_t>& bytes, std::string& why);
+// 1 when the WAV's chunks up to its sound data all lie within the file; else 0 with the reason.
+int sounds_wav_whole(const std::vector<uint8_t>& bytes, std::string& why);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/file_check.h"
 #include "tools/pack/names.h"
 
 namespace {
@@ -122,6 +123,10 @@ int zipio_write(const ZipEntries& entries, const std::string& path, std::string&
 
 int zipio_read(const std::string& path, ZipEntries& out, std::vector<std::string>& skipped,
                std::string& error) {
+  if (!file_is_regular(path.c_str())) {
+    error = path + ": not a readable zip archive (no regular file there)";
+    return 0;
+  }
   int err = 0;
   std::unique_ptr<zip_t, ZipCloser> z(zip_open(path.c_str(), ZIP_RDONLY, &err));
   if (!z) {

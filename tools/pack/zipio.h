@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/res_limits.h"
+
 using ZipEntries = std::map<uint32_t, std::vector<uint8_t>>;
 
-// The largest entry read back; the game's biggest pictures and tracks are far below it.
-constexpr uint64_t ZIPIO_MAX_ENTRY = uint64_t{256} << 20;
+// The largest entry read or packed: the game drops anything bigger.
+constexpr uint64_t ZIPIO_MAX_ENTRY = RES_MAX_ENTRY_BYTES;
 
 // Writes path + ".tmp" and renames it onto path; on failure nothing is left under either name.
 // 1 on success, else 0 with the reason in error.
