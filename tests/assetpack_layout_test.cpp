@@ -43,17 +43,24 @@ const Pack& pictures() {
   return pack;
 }
 
-Canvas picture(ResId id) {
+std::vector<Canvas> frames(ResId id) {
   auto it = pictures().entries.find(id);
-  if (it == pictures().entries.end()) return {};
-  std::vector<DecodedFrame> frames = decode_picture(it->second);
-  return frames.empty() ? Canvas{} : frames[0].pixels;
+  std::vector<Canvas> out;
+  if (it == pictures().entries.end()) return out;
+  for (DecodedFrame& f : decode_picture(it->second)) out.push_back(std::move(f.pixels));
+  return out;
+}
+
+Canvas picture(ResId id) {
+  std::vector<Canvas> f = frames(id);
+  return f.empty() ? Canvas{} : f[0];
 }
 
 struct Placed {
   ResId id;
   int x, y;
   bool mirrored = false;
+  int frame = 0;
 };
 
 struct Box {
@@ -74,7 +81,8 @@ double luminance(uint32_t argb) {
 Canvas compose(const std::vector<Placed>& under) {
   Canvas screen(SCREEN_W, SCREEN_H);
   for (const Placed& p : under) {
-    Canvas c = picture(p.id);
+    std::vector<Canvas> f = frames(p.id);
+    Canvas c = p.frame < static_cast<int>(f.size()) ? f[p.frame] : Canvas{};
     blit(screen, p.mirrored ? mirrored(c) : c, p.x, p.y);
   }
   return screen;
@@ -170,6 +178,24 @@ TEST(Overprint, TitleParadeLeavesThePromptAndCreditDisplayPlain) {
                   {banner, x, TITLE_BANNER_Y[1]},
                   {plate, plate_x, TITLE_PLATE_Y[1]}},
                  texts);
+  }
+}
+
+// The logo phase holds the tall picture at row 480 while the logo sprite plays its frames at
+// (94, 620) of the picture and the travelling star bobs 8 rows with each frame.
+TEST(Overprint, TitleLogoPhaseLeavesThePromptAndCreditDisplayPlain) {
+  constexpr int SCROLL = 480;
+  std::vector<Placed> texts = joined(attract_prompts(), credit_display());
+  const int logo_frames = static_cast<int>(frames(TITLE_LOGO_SPRITE).size());
+  ASSERT_GE(logo_frames, 4);
+  for (int f = 0; f < logo_frames; f++) {
+    for (int bob = -8; bob <= 16; bob += 8) {
+      expect_plain("title logo frame " + std::to_string(f),
+                   {{TITLE_TALL_PICTURE, 0, -SCROLL},
+                    {TITLE_TRAVELLER, 80, 574 + bob - SCROLL},
+                    {TITLE_LOGO_SPRITE, 94, 620 - SCROLL, false, f}},
+                   texts);
+    }
   }
 }
 
