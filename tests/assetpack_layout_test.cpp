@@ -13,12 +13,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cabinet/credits.h"
 #include "match/hud_art.h"
 #include "match/players.h"
+#include "scenes/endgame.h"
 #include "scenes/ending_art.h"
+#include "scenes/howto_art.h"
 #include "scenes/mapselect.h"
 #include "scenes/mapselect_art.h"
 #include "scenes/select_art.h"
@@ -232,6 +235,72 @@ TEST(Overprint, BattleHudAndClosingScenesLeaveTheCreditDisplayPlain) {
   for (ResId panel : HUD_PANELS) expect_plain("hud panel", {{panel, 0, 184}}, credit_display());
   expect_plain("continue", {{CONTINUE_BACKGROUND, 0, 0}}, credit_display());
   expect_plain("game over", {{GAME_OVER_PICTURE, 0, 0}}, credit_display());
+}
+
+// The ending's first and last backgrounds stand at x 0; the middle one slides from 0 to -320,
+// a pixel a frame, so every one of its places passes under the credit display.
+TEST(Overprint, EndingBackgroundsLeaveTheCreditDisplayPlain) {
+  expect_plain("ending 0", {{ENDING_BACKGROUNDS[0], 0, 0}}, credit_display());
+  expect_plain("ending 2", {{ENDING_BACKGROUNDS[2], 0, 0}}, credit_display());
+  const int slide = ENDING_BACKGROUND_WIDTHS[1] - SCREEN_W;
+  ASSERT_EQ(picture(ENDING_BACKGROUNDS[1]).w, ENDING_BACKGROUND_WIDTHS[1]);
+  for (int x = 0; x >= -slide; x -= 4) {
+    expect_plain("ending 1 at x " + std::to_string(x), {{ENDING_BACKGROUNDS[1], x, 0}},
+                 credit_display());
+  }
+}
+
+// A credits line as the scene lays it out: centred on 322 / 2, each glyph two pixels apart on
+// its baseline (a character without a picture takes 8).
+std::vector<Placed> credits_line(std::string_view line, int y) {
+  auto width = [](char c) {
+    ResId g = credits_glyph(c);
+    return g ? picture(g).w + 2 : 8;
+  };
+  int w = 0;
+  for (char c : line) w += width(c);
+  std::vector<Placed> out;
+  int x = (322 - w) >> 1;
+  for (char c : line) {
+    ResId g = credits_glyph(c);
+    if (g) {
+      int h = picture(g).h;
+      bool hangs = h > 8 && (c == 'g' || c == 'p' || c == 'q' || c == 'y' || c == 'j');
+      out.push_back({g, x, y + (hangs ? (c == 'j' ? -3 : 0) : 8 - h)});
+    }
+    x += width(c);
+  }
+  return out;
+}
+
+// While the credits pause (last line at y 144) the lines on screen stand still over the last
+// background for three seconds.
+TEST(Overprint, EndingLeavesTheRestingCreditsLinesPlain) {
+  std::string_view text = credits_text();
+  const int lines = credits_line_count();
+  std::vector<Placed> resting;
+  for (int i = 0; i < lines; i++) {
+    size_t end = text.find('\n');
+    int y = ENDING_REST_LAST_LINE_Y - CREDITS_LINE_HEIGHT * (lines - 1 - i);
+    if (y > -CREDITS_LINE_HEIGHT) resting = joined(resting, credits_line(text.substr(0, end), y));
+    text.remove_prefix(end + 1);
+  }
+  ASSERT_GE(resting.size(), 20u);
+  expect_plain("ending 2, credits at rest", {{ENDING_BACKGROUNDS[2], 0, 0}}, resting);
+}
+
+// The how-to captions and the title plate stand over a moving battle view: each is a plate of
+// its own, opaque in every pixel of its rectangle.
+TEST(Overprint, HowToCaptionsAndTitleCarryTheirOwnPlates) {
+  std::vector<ResId> plates(HOWTO_CAPTION_ROW.begin(), HOWTO_CAPTION_ROW.end());
+  plates.push_back(HOWTO_TITLE_PLATE);
+  for (ResId id : plates) {
+    Canvas c = picture(id);
+    ASSERT_GT(c.w, 0) << std::hex << id;
+    int see_through = 0;
+    for (uint32_t p : c.px) see_through += (p >> 24) != 0xFF;
+    EXPECT_EQ(see_through, 0) << "how-to picture " << std::hex << id << " lets the battle through";
+  }
 }
 
 // A cursor's player tag is the mark inside its four-pixel frame; what the cell shows under it
