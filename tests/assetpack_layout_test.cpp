@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/map.h"
 #include "cabinet/credits.h"
 #include "match/hud_art.h"
 #include "match/players.h"
@@ -300,6 +301,39 @@ TEST(Overprint, HowToCaptionsAndTitleCarryTheirOwnPlates) {
     int see_through = 0;
     for (uint32_t p : c.px) see_through += (p >> 24) != 0xFF;
     EXPECT_EQ(see_through, 0) << "how-to picture " << std::hex << id << " lets the battle through";
+  }
+}
+
+// A free human slot's join prompt blinks at the top of the battle view. While a turn's camera
+// rests on a tank (the tank stands on the surface of any column from 100 to 1100, the camera
+// centres it within the world) the background window under the prompt is plain: no star, cloud
+// bank or ridge line behind the letters. The ground itself can rise into those rows beside a
+// deep valley; that is the battlefield, not a picture the prompt could be kept off.
+TEST(Overprint, BattleBackgroundsLeaveTheJoinPromptsPlainAtATurnsCamera) {
+  const std::vector<Placed> prompts = join_prompts();
+  for (int map = 1; map <= MAP_COUNT; map++) {
+    Canvas ground = picture(MAP_TABLE[map - 1].ground);
+    Canvas background = picture(MAP_TABLE[map - 1].background);
+    ASSERT_GT(ground.w, 0) << "map " << map;
+    const int top = WORLD_HEIGHT - ground.h;
+    int failures = 0;
+    for (int x = 100; x <= 1100; x += 5) {
+      int surface = 0;
+      while (surface < ground.h && (ground.get(x, surface) >> 24) == 0) surface++;
+      int cx = std::clamp(x - VIEW_WIDTH / 2, 0, WORLD_WIDTH - VIEW_WIDTH);
+      int cy = std::clamp(top + surface - 98, 0, WORLD_HEIGHT - VIEW_HEIGHT);
+      Canvas view(SCREEN_W, SCREEN_H);
+      blit(view, background, -cx / 2, -cy / 2);
+      for (const Placed& t : prompts) {
+        Box b = box_of(t);
+        if (spread(view, b) > PLAIN_RATIO && failures++ < 3) {
+          ADD_FAILURE() << "map " << map << ", camera (" << cx << ", " << cy
+                        << "): the join prompt at (" << b.x << ", " << b.y
+                        << ") prints over the background (ratio " << spread(view, b) << ")";
+        }
+      }
+    }
+    EXPECT_EQ(failures, 0) << "map " << map;
   }
 }
 
