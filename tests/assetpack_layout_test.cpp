@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/control.h"
 #include "battle/map.h"
 #include "cabinet/credits.h"
 #include "match/hud_art.h"
@@ -236,6 +237,7 @@ TEST(Overprint, BattleHudAndClosingScenesLeaveTheCreditDisplayPlain) {
   for (ResId panel : HUD_PANELS) expect_plain("hud panel", {{panel, 0, 184}}, credit_display());
   expect_plain("continue", {{CONTINUE_BACKGROUND, 0, 0}}, credit_display());
   expect_plain("game over", {{GAME_OVER_PICTURE, 0, 0}}, credit_display());
+  expect_plain("new challenger", {{JOIN_SCREEN_PICTURE, 0, 0}}, credit_display());
 }
 
 // The ending's first and last backgrounds stand at x 0; the middle one slides from 0 to -320,
