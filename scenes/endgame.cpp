@@ -26,6 +26,7 @@ constexpr int CREDITS_START_Y = 240;
 constexpr int CREDITS_HOLD = 60;
 constexpr int CREDITS_TICKS = 2;       // the credits move every third frame
 constexpr int LAST_LINE_REST_Y = 160;  // the pause begins when the last line is at y 144
+static_assert(LAST_LINE_REST_Y - CREDITS_LINE_HEIGHT == ENDING_REST_LAST_LINE_Y);
 constexpr int SCREEN_W = 320;
 
 // The staff credits: 81 lines, letters, digits, spaces, commas and full stops only.

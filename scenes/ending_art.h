@@ -20,6 +20,8 @@ constexpr ResId GAME_OVER_PICTURE = 0xFDDB77F0;
 // Ending backgrounds by phase: 320 x 240, 640 x 240 (it slides left by 320), 320 x 240.
 constexpr std::array<ResId, 3> ENDING_BACKGROUNDS = {0xFDDFD960, 0xFDE17B18, 0xFDE075D8};
 constexpr std::array<int, 3> ENDING_BACKGROUND_WIDTHS = {320, 640, 320};
+// The credits pause with their last line at y 144, over the phase-2 background.
+constexpr int ENDING_REST_LAST_LINE_Y = 144;
 
 // Credits font: one picture per character, 'A'-'Z', 'a'-'z', '0'-'9', then '(' ')' ',' '.'.
 // Pictures of 8 rows or fewer sit on the line; g, p, q, y (and j, 3 rows higher) are taller.

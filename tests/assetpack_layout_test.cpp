@@ -13,12 +13,17 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "battle/control.h"
+#include "battle/map.h"
 #include "cabinet/credits.h"
 #include "match/hud_art.h"
 #include "match/players.h"
+#include "scenes/endgame.h"
 #include "scenes/ending_art.h"
+#include "scenes/howto_art.h"
 #include "scenes/mapselect.h"
 #include "scenes/mapselect_art.h"
 #include "scenes/select_art.h"
@@ -43,17 +48,24 @@ const Pack& pictures() {
   return pack;
 }
 
-Canvas picture(ResId id) {
+std::vector<Canvas> frames(ResId id) {
   auto it = pictures().entries.find(id);
-  if (it == pictures().entries.end()) return {};
-  std::vector<DecodedFrame> frames = decode_picture(it->second);
-  return frames.empty() ? Canvas{} : frames[0].pixels;
+  std::vector<Canvas> out;
+  if (it == pictures().entries.end()) return out;
+  for (DecodedFrame& f : decode_picture(it->second)) out.push_back(std::move(f.pixels));
+  return out;
+}
+
+Canvas picture(ResId id) {
+  std::vector<Canvas> f = frames(id);
+  return f.empty() ? Canvas{} : f[0];
 }
 
 struct Placed {
   ResId id;
   int x, y;
   bool mirrored = false;
+  int frame = 0;
 };
 
 struct Box {
@@ -74,7 +86,8 @@ double luminance(uint32_t argb) {
 Canvas compose(const std::vector<Placed>& under) {
   Canvas screen(SCREEN_W, SCREEN_H);
   for (const Placed& p : under) {
-    Canvas c = picture(p.id);
+    std::vector<Canvas> f = frames(p.id);
+    Canvas c = p.frame < static_cast<int>(f.size()) ? f[p.frame] : Canvas{};
     blit(screen, p.mirrored ? mirrored(c) : c, p.x, p.y);
   }
   return screen;
@@ -173,6 +186,24 @@ TEST(Overprint, TitleParadeLeavesThePromptAndCreditDisplayPlain) {
   }
 }
 
+// The logo phase holds the tall picture at row 480 while the logo sprite plays its frames at
+// (94, 620) of the picture and the travelling star bobs 8 rows with each frame.
+TEST(Overprint, TitleLogoPhaseLeavesThePromptAndCreditDisplayPlain) {
+  constexpr int SCROLL = 480;
+  std::vector<Placed> texts = joined(attract_prompts(), credit_display());
+  const int logo_frames = static_cast<int>(frames(TITLE_LOGO_SPRITE).size());
+  ASSERT_GE(logo_frames, 4);
+  for (int f = 0; f < logo_frames; f++) {
+    for (int bob = -8; bob <= 16; bob += 8) {
+      expect_plain("title logo frame " + std::to_string(f),
+                   {{TITLE_TALL_PICTURE, 0, -SCROLL},
+                    {TITLE_TRAVELLER, 80, 574 + bob - SCROLL},
+                    {TITLE_LOGO_SPRITE, 94, 620 - SCROLL, false, f}},
+                   texts);
+    }
+  }
+}
+
 TEST(Overprint, TitleAndStartPictureLeaveThePromptsPlain) {
   std::vector<Placed> texts = joined(attract_prompts(), credit_display());
   for (ResId id : {PROMPT_NO_CREDIT_ID, PROMPT_START_ID, PROMPT_FREE_PLAY_ID})
@@ -206,6 +237,106 @@ TEST(Overprint, BattleHudAndClosingScenesLeaveTheCreditDisplayPlain) {
   for (ResId panel : HUD_PANELS) expect_plain("hud panel", {{panel, 0, 184}}, credit_display());
   expect_plain("continue", {{CONTINUE_BACKGROUND, 0, 0}}, credit_display());
   expect_plain("game over", {{GAME_OVER_PICTURE, 0, 0}}, credit_display());
+  expect_plain("new challenger", {{JOIN_SCREEN_PICTURE, 0, 0}}, credit_display());
+}
+
+// The ending's first and last backgrounds stand at x 0; the middle one slides from 0 to -320,
+// a pixel a frame, so every one of its places passes under the credit display.
+TEST(Overprint, EndingBackgroundsLeaveTheCreditDisplayPlain) {
+  expect_plain("ending 0", {{ENDING_BACKGROUNDS[0], 0, 0}}, credit_display());
+  expect_plain("ending 2", {{ENDING_BACKGROUNDS[2], 0, 0}}, credit_display());
+  const int slide = ENDING_BACKGROUND_WIDTHS[1] - SCREEN_W;
+  ASSERT_EQ(picture(ENDING_BACKGROUNDS[1]).w, ENDING_BACKGROUND_WIDTHS[1]);
+  for (int x = 0; x >= -slide; x -= 4) {
+    expect_plain("ending 1 at x " + std::to_string(x), {{ENDING_BACKGROUNDS[1], x, 0}},
+                 credit_display());
+  }
+}
+
+// A credits line as the scene lays it out: centred on 322 / 2, each glyph two pixels apart on
+// its baseline (a character without a picture takes 8).
+std::vector<Placed> credits_line(std::string_view line, int y) {
+  auto width = [](char c) {
+    ResId g = credits_glyph(c);
+    return g ? picture(g).w + 2 : 8;
+  };
+  int w = 0;
+  for (char c : line) w += width(c);
+  std::vector<Placed> out;
+  int x = (322 - w) >> 1;
+  for (char c : line) {
+    ResId g = credits_glyph(c);
+    if (g) {
+      int h = picture(g).h;
+      bool hangs = h > 8 && (c == 'g' || c == 'p' || c == 'q' || c == 'y' || c == 'j');
+      out.push_back({g, x, y + (hangs ? (c == 'j' ? -3 : 0) : 8 - h)});
+    }
+    x += width(c);
+  }
+  return out;
+}
+
+// While the credits pause (last line at y 144) the lines on screen stand still over the last
+// background for three seconds.
+TEST(Overprint, EndingLeavesTheRestingCreditsLinesPlain) {
+  std::string_view text = credits_text();
+  const int lines = credits_line_count();
+  std::vector<Placed> resting;
+  for (int i = 0; i < lines; i++) {
+    size_t end = text.find('\n');
+    int y = ENDING_REST_LAST_LINE_Y - CREDITS_LINE_HEIGHT * (lines - 1 - i);
+    if (y > -CREDITS_LINE_HEIGHT) resting = joined(resting, credits_line(text.substr(0, end), y));
+    text.remove_prefix(end + 1);
+  }
+  ASSERT_GE(resting.size(), 20u);
+  expect_plain("ending 2, credits at rest", {{ENDING_BACKGROUNDS[2], 0, 0}}, resting);
+}
+
+// The how-to captions and the title plate stand over a moving battle view: each is a plate of
+// its own, opaque in every pixel of its rectangle.
+TEST(Overprint, HowToCaptionsAndTitleCarryTheirOwnPlates) {
+  std::vector<ResId> plates(HOWTO_CAPTION_ROW.begin(), HOWTO_CAPTION_ROW.end());
+  plates.push_back(HOWTO_TITLE_PLATE);
+  for (ResId id : plates) {
+    Canvas c = picture(id);
+    ASSERT_GT(c.w, 0) << std::hex << id;
+    int see_through = 0;
+    for (uint32_t p : c.px) see_through += (p >> 24) != 0xFF;
+    EXPECT_EQ(see_through, 0) << "how-to picture " << std::hex << id << " lets the battle through";
+  }
+}
+
+// A free human slot's join prompt blinks at the top of the battle view. While a turn's camera
+// rests on a tank (the tank stands on the surface of any column from 100 to 1100, the camera
+// centres it within the world) the background window under the prompt is plain: no star, cloud
+// bank or ridge line behind the letters. The ground itself can rise into those rows beside a
+// deep valley; that is the battlefield, not a picture the prompt could be kept off.
+TEST(Overprint, BattleBackgroundsLeaveTheJoinPromptsPlainAtATurnsCamera) {
+  const std::vector<Placed> prompts = join_prompts();
+  for (int map = 1; map <= MAP_COUNT; map++) {
+    Canvas ground = picture(MAP_TABLE[map - 1].ground);
+    Canvas background = picture(MAP_TABLE[map - 1].background);
+    ASSERT_GT(ground.w, 0) << "map " << map;
+    const int top = WORLD_HEIGHT - ground.h;
+    int failures = 0;
+    for (int x = 100; x <= 1100; x += 5) {
+      int surface = 0;
+      while (surface < ground.h && (ground.get(x, surface) >> 24) == 0) surface++;
+      int cx = std::clamp(x - VIEW_WIDTH / 2, 0, WORLD_WIDTH - VIEW_WIDTH);
+      int cy = std::clamp(top + surface - 98, 0, WORLD_HEIGHT - VIEW_HEIGHT);
+      Canvas view(SCREEN_W, SCREEN_H);
+      blit(view, background, -cx / 2, -cy / 2);
+      for (const Placed& t : prompts) {
+        Box b = box_of(t);
+        if (spread(view, b) > PLAIN_RATIO && failures++ < 3) {
+          ADD_FAILURE() << "map " << map << ", camera (" << cx << ", " << cy
+                        << "): the join prompt at (" << b.x << ", " << b.y
+                        << ") prints over the background (ratio " << spread(view, b) << ")";
+        }
+      }
+    }
+    EXPECT_EQ(failures, 0) << "map " << map;
+  }
 }
 
 // A cursor's player tag is the mark inside its four-pixel frame; what the cell shows under it

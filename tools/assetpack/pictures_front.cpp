@@ -86,7 +86,11 @@ Canvas logo_game() {
   return c;
 }
 
-// The tall picture's sky, hills and ground (320 x 720); its top 240 rows are the title.
+// The tall picture's sky, hills and ground (320 x 720); its top 240 rows are the title. While
+// the logo plays the picture stands at row 480, with the attract prompt at its rows 650-661 and
+// the credit display at 696-714: the far hill covers the first and the flat ground the second.
+constexpr int TALL_GROUND_Y = 690;
+
 Canvas tall_picture() {
   Canvas c(320, TITLE_TALL_HEIGHT);
   gradient_rect(c, 0, 0, 320, 300, pal::INK, pal::NAVY);
@@ -95,10 +99,10 @@ Canvas tall_picture() {
   starfield(c, 5, 220, 0, 420);
   fill_circle(c, 250, 560, 30, opaque(pal::CREAM));
   ridge(c, 21, 640, 90, 90, shade(pal::PLUM, -30));
-  ridge(c, 22, 672, 50, 60, pal::PLUM);
-  ridge(c, 23, 704, 16, 50, pal::PINE);
-  fill_rect(c, 0, 697, 320, 23, opaque(pal::PINE));
-  fill_rect(c, 0, 697, 320, 2, opaque(pal::GREEN));
+  ridge(c, 22, 684, 14, 60, pal::PLUM);
+  ridge(c, 23, TALL_GROUND_Y + 2, 10, 50, pal::PINE);
+  fill_rect(c, 0, TALL_GROUND_Y, 320, TITLE_TALL_HEIGHT - TALL_GROUND_Y, opaque(pal::PINE));
+  fill_rect(c, 0, TALL_GROUND_Y, 320, 2, opaque(pal::GREEN));
   // The title lettering.
   gradient_rect(c, 0, 20, 320, 48, pal::INK, pal::NAVY);
   draw_text_centred(c, 160, 28, "TOLLVANE", title_style(4, pal::CREAM, pal::ORANGE));
@@ -122,19 +126,28 @@ Canvas traveller_frame() {
   return c;
 }
 
+// The firing tank stands on the tall picture's ground right of the prompt and the credit
+// display (the sprite's left edge is at screen x 94, the prompt ends at 206), facing the star
+// it sends up; frame 3 is the shot.
+constexpr int LOGO_W = 200, LOGO_H = 80;
+constexpr int LOGO_TANK_X = 120;  // screen x 214
+
 Anim title_logo() {
   Anim a;
   a.ax = 0;
   a.ay = 0;
   a.ms = {200};
   Canvas tank = scaled(tank_standing(0), 2);
+  // The tank's reference row (30 of the 2x picture's 60) on the ground row 690 - 620.
+  const int tank_y = TALL_GROUND_Y - 620 - 60;
   for (int f = 0; f < 4; f++) {
-    Canvas c(96, 80);
-    blit(c, tank, 14, 0);
-    // The muzzle sits at (44, 26): the glow gathers, and frame 3 is the shot.
+    Canvas c(LOGO_W, LOGO_H);
+    blit(c, tank, LOGO_TANK_X, tank_y);
+    // The muzzle: the glow gathers, and frame 3 is the shot.
+    const int mx = LOGO_TANK_X + 26, my = tank_y + 22;
     int r = f == 3 ? 9 : 2 + 2 * f;
-    if (f == 3) fill_circle(c, 40, 22, r + 2, opaque(pal::ORANGE));
-    fill_circle(c, 40, 22, r, opaque(f == 3 ? pal::CREAM : pal::AMBER));
+    if (f == 3) fill_circle(c, mx, my, r + 2, opaque(pal::ORANGE));
+    fill_circle(c, mx, my, r, opaque(f == 3 ? pal::CREAM : pal::AMBER));
     a.frames.push_back(c);
   }
   return a;

@@ -291,6 +291,7 @@ void add_banners(Pack& pack) {
   put_sprite(pack, CENTRE_EMBLEM, "banners", emblem);
 }
 
+// The new challenger's screen: a warning over rays, both tanks and the call to battle.
 Canvas join_screen() {
   Canvas c(320, 240);
   gradient_rect(c, 0, 0, 320, 240, pal::WINE, pal::INK);
@@ -304,6 +305,9 @@ Canvas join_screen() {
   draw_text_centred(c, 160, 182, "JOINS THE BATTLE", title_style(2, pal::CREAM, pal::AMBER));
   blit(c, scaled(tank_standing(0), 2), 76, 70);
   blit(c, mirrored(scaled(tank_standing(1), 2)), 164, 70);
+  // The credit display (rows 216-234) prints on a plain band across the rays.
+  fill_rect(c, 0, 210, 320, 28, opaque(pal::INK));
+  for (int y : {209, 238}) fill_rect(c, 0, y, 320, 1, opaque(pal::AMBER));
   return c;
 }
 

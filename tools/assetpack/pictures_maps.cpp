@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "battle/map.h"
 #include "scenes/mapselect_art.h"
@@ -276,9 +277,40 @@ void ridge(Canvas& c, uint32_t seed, int base, int amp, double period, uint32_t 
   }
 }
 
+// Where the join prompts (92 x 11 at (4, 4) and (224, 4)) fall on the background while a turn's
+// camera rests on a tank: the tank stands on the surface of any column from 100 to 1100 and the
+// camera centres it (limited to the world), the background scrolling at half speed.
+std::vector<uint8_t> prompt_mask(const GroundArt& g) {
+  std::vector<uint8_t> mask(BG_W * BG_H, 0);
+  const int top = WORLD_HEIGHT - g.h;
+  for (int x = 100; x <= 1100; x++) {
+    int surface = 0;  // props included: a tank may stand on one
+    while (surface < g.h && !g.at(x, surface)) surface++;
+    int cx = std::clamp(x - 160, 0, WORLD_WIDTH - VIEW_WIDTH);
+    int cy = std::clamp(top + surface - 98, 0, WORLD_HEIGHT - VIEW_HEIGHT);
+    for (int px : {4, 224}) {
+      for (int y = cy / 2 + 4; y < cy / 2 + 15 && y < BG_H; y++) {
+        for (int dx = 0; dx < 92; dx++) mask[y * BG_W + std::min(BG_W - 1, cx / 2 + px + dx)] = 1;
+      }
+    }
+  }
+  return mask;
+}
+
 // The layer at flight height: cloud banks by day, an aurora or smoke plumes by night, placed
 // at distinct spots across the width so a shell's flight shows the background moving.
-void mid_layer(Canvas& c, int map, const Theme& t) {
+// 1 when a cloud bank of width w on base row y would reach into the masked places.
+bool cloud_hits(const std::vector<uint8_t>& mask, int x, int y, int w) {
+  const int r = w / 7 + 8;
+  for (int yy = std::max(0, y - r - 4); yy <= std::min(BG_H - 1, y + r); yy++) {
+    for (int xx = std::max(0, x - r); xx <= std::min(BG_W - 1, x + w + r); xx++) {
+      if (mask[yy * BG_W + xx]) return true;
+    }
+  }
+  return false;
+}
+
+void mid_layer(Canvas& c, int map, const Theme& t, const std::vector<uint8_t>& mask) {
   Rng rng(t.seed + 21);
   if (map == 6 || map == 8 || map == 12) {
     aurora(c, 70, t.mid, t.seed + 22);
@@ -288,21 +320,27 @@ void mid_layer(Canvas& c, int map, const Theme& t) {
     int x = i * BG_W / banks + rng.below(40) - 30;
     int y = 90 + rng.below(150);
     int w = 60 + rng.below(70);
+    // A bank that would sit behind a join prompt rises above it (or stays away).
+    while (y > 40 && cloud_hits(mask, x, y, w)) y -= 4;
+    if (cloud_hits(mask, x, y, w)) continue;
     uint32_t col = map == 7 ? t.mid : mix(t.mid, t.sky_bottom, 60);
     if (map == 6 || map == 8 || map == 12) col = mix(t.sky_top, t.sky_bottom, 150);
     cloud(c, x, y, w, col);
   }
 }
 
-Canvas make_background(int map) {
+Canvas make_background(int map, const GroundArt& g) {
   const Theme& t = THEMES[map - 1];
   Canvas c(BG_W, BG_H);
   gradient_rect(c, 0, 0, BG_W, BG_H, t.sky_top, t.sky_bottom);
   Rng rng(t.seed + 5);
   bool night = map == 6 || map == 7 || map == 8 || map == 12;
+  const std::vector<uint8_t> mask = prompt_mask(g);
   if (night) {
     for (int i = 0; i < 260; i++) {
-      c.set(rng.below(BG_W), rng.below(BG_H * 2 / 3), opaque(i % 5 ? pal::MIST : pal::CREAM));
+      int y = rng.below(BG_H * 2 / 3);  // drawn before x, as the stars always were
+      int x = rng.below(BG_W);
+      if (!mask[y * BG_W + x]) c.set(x, y, opaque(i % 5 ? pal::MIST : pal::CREAM));
     }
     fill_circle(c, 560, 70, 22, opaque(map == 7 ? pal::CORAL : pal::CREAM));
   } else {
@@ -312,7 +350,7 @@ Canvas make_background(int map) {
   // Far ridges, the mid-height layer, then near hills where the battlefield's horizon shows at
   // half scroll; the hills are hazed toward the sky so the battlefield stands in front.
   ridge(c, t.seed + 40, 250, 120, 140, t.far);
-  mid_layer(c, map, t);
+  mid_layer(c, map, t, mask);
   ridge(c, t.seed + 50, 330, 90, 90, t.near);
   if (map == 3 || map == 10) gradient_rect(c, 0, 360, BG_W, BG_H - 360, pal::BLUE, pal::NAVY);
   return c;
@@ -339,7 +377,7 @@ void add_map_pictures(Pack& pack) {
   for (int map = 1; map <= MAP_COUNT; map++) {
     GroundArt g = make_ground(map);
     Canvas ground = ground_canvas(g);
-    Canvas bg = make_background(map);
+    Canvas bg = make_background(map, g);
     put_keyed(pack, MAP_TABLE[map - 1].ground, "grounds", ground);
     put_screen(pack, MAP_TABLE[map - 1].background, "backgrounds", bg);
     put_screen(pack, MAP_PREVIEWS[map - 1], "map_previews", make_preview(ground, g.h, bg));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/tank.h"
+#include "scenes/endgame.h"
 #include "scenes/ending_art.h"
 #include "scenes/howto_art.h"
 #include "scenes/mapselect_art.h"
@@ -212,7 +213,7 @@ void add_howto(Pack& pack) {
     std::string text = HOWTO_CAPTION_TEXTS[i];
     size_t cut = text.find('\n');
     Canvas c(146, 28);
-    fill_rect(c, 0, 0, 146, 28, 0xC0140F1E);
+    fill_rect(c, 0, 0, 146, 28, 0xFF140F1E);
     frame_rect(c, 0, 0, 146, 28, opaque(pal::AMBER));
     draw_text(c, 5, 4, text.substr(0, cut), plain(pal::WHITE));
     draw_text(c, 5, 15, text.substr(cut + 1), plain(pal::YELLOW));
@@ -245,8 +246,12 @@ void add_howto(Pack& pack) {
     }
     put_anim(pack, HOWTO_HINTS[b].picture, "howto", a);
   }
-  put_sprite(pack, HOWTO_TITLE_PLATE, "howto",
-             text_picture("HOW TO PLAY", title_style(2, pal::CREAM, pal::AMBER)));
+  // The title stands on a plate of its own: the battle view moves under it.
+  Canvas title = text_picture("HOW TO PLAY", title_style(2, pal::CREAM, pal::AMBER));
+  Canvas plate(title.w + 12, title.h + 8);
+  panel_box(plate, 0, 0, plate.w, plate.h, pal::NIGHT);
+  blit(plate, title, 6, 4);
+  put_sprite(pack, HOWTO_TITLE_PLATE, "howto", plate);
 }
 
 void add_continue(Pack& pack) {
@@ -288,7 +293,35 @@ void add_continue(Pack& pack) {
   put_screen(pack, GAME_OVER_PICTURE, "continue", over);
 }
 
+// The places of the credits lines that stand still over the last background while the credits
+// pause (last line at y 144), each a little wider than the widest glyphs could make it.
+std::vector<std::array<int, 4>> resting_credit_lines() {
+  std::vector<std::array<int, 4>> boxes;
+  std::string_view text = credits_text();
+  const int lines = credits_line_count();
+  for (int i = 0; i < lines; i++) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    int y = ENDING_REST_LAST_LINE_Y - CREDITS_LINE_HEIGHT * (lines - 1 - i);
+    if (line.empty() || y < -CREDITS_LINE_HEIGHT) continue;
+    int w = 11 * static_cast<int>(line.size());
+    boxes.push_back({(322 - w) / 2 - 4, y - 4, w + 8, CREDITS_LINE_HEIGHT + 4});
+  }
+  return boxes;
+}
+
+bool inside_any(const std::vector<std::array<int, 4>>& boxes, int x, int y) {
+  for (const auto& b : boxes) {
+    if (x >= b[0] && x < b[0] + b[2] && y >= b[1] && y < b[1] + b[3]) return true;
+  }
+  return false;
+}
+
+// Three skies over one range of hills; the credit display (rows 216-234) always lies on the
+// plain hillside, and no star shines where the last credits lines rest.
 void add_ending(Pack& pack) {
+  const std::vector<std::array<int, 4>> resting = resting_credit_lines();
   for (int p = 0; p < 3; p++) {
     int w = ENDING_BACKGROUND_WIDTHS[p];
     Canvas c(w, 240);
@@ -296,7 +329,11 @@ void add_ending(Pack& pack) {
     uint32_t bottom = p == 0 ? pal::PLUM : (p == 1 ? pal::ICE : pal::NAVY);
     gradient_rect(c, 0, 0, w, 240, shade(top, -100), shade(bottom, -80));
     Rng rng(81 + p);
-    for (int i = 0; i < 80; i++) c.set(rng.below(w), rng.below(160), opaque(pal::MIST));
+    for (int i = 0; i < 80; i++) {
+      int y = rng.below(160);  // drawn before x, as the stars always were
+      int x = rng.below(w);
+      if (p != 2 || !inside_any(resting, x, y)) c.set(x, y, opaque(pal::MIST));
+    }
     for (int x = 0; x < w; x++) {
       int hill = 200 - static_cast<int>(noise1(90 + p, x, 70) * 40);
       fill_rect(c, x, hill, 1, 240 - hill, opaque(shade(pal::PINE, -40)));
