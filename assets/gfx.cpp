@@ -85,10 +85,20 @@ void set_draw_colour(uint32_t colour, uint8_t alpha) {
                          static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour), alpha);
 }
 
+// The archive's picture loader: the entry read from memory for the current renderer.
+Sprite* load_picture(const uint8_t* data, size_t size, ResId id, int keep) {
+  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!stream) return nullptr;
+  Sprite* sprite = gfx_read_picture(gfx.renderer, stream, id, keep);
+  SDL_RWclose(stream);
+  return sprite;
+}
+
 }  // namespace
 
 void gfx_set_renderer(SDL_Renderer* renderer) {
   gfx.renderer = renderer;
+  res_set_image_loader(load_picture);
 }
 SDL_Renderer* gfx_renderer() {
   return gfx.renderer;
@@ -137,6 +147,16 @@ int gfx_cache_count() {
   return gfx.used;
 }
 
+Sprite* gfx_read_picture(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep) {
+  if (!stream || SDL_RWseek(stream, 0, RW_SEEK_SET) < 0) return nullptr;
+  int node = gfx_cache_take();
+  if (node < 0) return nullptr;
+  std::unique_ptr<Sprite> sprite = ics_decode(renderer, stream, keep);
+  if (sprite) return gfx_cache_store(node, id, std::move(sprite));
+  gfx_cache_drop(node);
+  return nullptr;
+}
+
 Sprite* gfx_get(ResId id) {
   for (int i = gfx.head; i >= 0; i = gfx.nodes[i].next) {
     const CacheNode& n = gfx.nodes[i];
@@ -168,7 +188,7 @@ int gfx_release_all() {
   return freed;
 }
 
-void scene_reset_assets() {
+void gfx_enter_scene() {
   gfx_release_all();
   if (WindowContext* window = sys_window()) win_request_resync(window);
 }

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#include "assets/gfx.h"
-
 namespace {
 
 // File pixel bytes are copied unchanged into SDL surfaces, whose 16- and 32-bit pixels are
@@ -311,16 +309,11 @@ void read_chunks(Reader& rd) {
 
 }  // namespace
 
-Sprite* ics_read(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep) {
-  if (!stream || SDL_RWseek(stream, 0, RW_SEEK_SET) < 0) return nullptr;
-  int node = gfx_cache_take();
-  if (node < 0) return nullptr;
+std::unique_ptr<Sprite> ics_decode(SDL_Renderer* renderer, SDL_RWops* stream, int keep) {
   Reader rd;
   rd.renderer = renderer;
   rd.stream = stream;
   rd.keep = keep;
   if (read_file_header(stream)) read_chunks(rd);
-  if (rd.sprite) return gfx_cache_store(node, id, std::move(rd.sprite));
-  gfx_cache_drop(node);
-  return nullptr;
+  return std::move(rd.sprite);
 }

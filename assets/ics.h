@@ -1,11 +1,10 @@
 // Image reader: decodes one ICS RIFF picture (a list of frames with depth, colour key, display
-// time and anchor) into textures and enters the result in the sprite cache.
+// time and anchor) into textures.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-#include "assets/res.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -36,8 +35,7 @@ struct Sprite {
   std::vector<SpriteFrame> frames;
 };
 
-// Reads one file from the start of a seekable stream, decodes every frame into a texture for
-// the renderer and enters the picture in the sprite cache under id; keep 1 keeps each frame's
-// surface. Null when the file holds no picture (reason left in SDL_GetError) or the cache is
-// full. Called by res_load.
-Sprite* ics_read(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep);
+// Decodes one file from the stream's current position (the start of the file) into a texture
+// per frame for the renderer; keep 1 keeps each frame's surface. Null when the file holds no
+// picture (reason left in SDL_GetError). The sprite cache enters the result (gfx_read_picture).
+std::unique_ptr<Sprite> ics_decode(SDL_Renderer* renderer, SDL_RWops* stream, int keep);

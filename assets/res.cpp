@@ -1,17 +1,14 @@
 #include "assets/res.h"
 
-#include <SDL.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "assets/gfx.h"
-#include "assets/ics.h"
-#include "audio/snd.h"
 #include "core/platform.h"
 #include "core/sys.h"
 
@@ -35,11 +32,13 @@ struct ResState {
   std::array<ResId, MISSING_MAX> missing{};
   int missing_count = 0;
   std::array<int, MISSING_SLOTS> missing_set{};  // index into missing + 1; 0 empty
+  ResImageLoader image_loader = nullptr;
+  ResSoundLoader sound_loader = nullptr;
 };
 
 ResState res;
 
-// An extracted entry; the block is the caller's to free with SDL_free.
+// An extracted entry; the block is the caller's to free with res_free.
 struct Entry {
   uint8_t* data = nullptr;
   size_t size = 0;
@@ -74,7 +73,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   zip_file_t* file = zip_fopen_index(res.zip, static_cast<zip_uint64_t>(index), 0);
   if (!file) return 0;
   size_t size = static_cast<size_t>(st.size);
-  auto* data = static_cast<uint8_t*>(SDL_malloc(size ? size : 1));
+  auto* data = static_cast<uint8_t*>(std::malloc(size ? size : 1));
   int ok = data != nullptr;
   if (ok && size) ok = zip_fread(file, data, size) == static_cast<zip_int64_t>(size);
   // Reading on to the end makes the reader check the entry's length and checksum.
@@ -82,7 +81,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   if (ok) ok = zip_fread(file, &extra, 1) == 0;
   zip_fclose(file);
   if (!ok) {
-    SDL_free(data);
+    std::free(data);
     return 0;
   }
   out.data = data;
@@ -107,25 +106,42 @@ ResLoaded load_raw(const Entry& entry) {
   return loaded;
 }
 
-// Tries the image reader, then (for sound ids) the sound loader, each from the start of the
-// stream; whatever is neither ends in the raw buffer.
+// Tries the image loader, then (for sound ids) the sound loader, each on the whole entry;
+// whatever is neither ends in the raw buffer.
 ResLoaded dispatch(ResId id, int keep, const Entry& entry) {
   ResLoaded loaded;
-  SDL_RWops* stream =
-      entry.size ? SDL_RWFromConstMem(entry.data, static_cast<int>(entry.size)) : nullptr;
-  if (stream) {
-    loaded.sprite = ics_read(gfx_renderer(), stream, id, keep);
+  if (entry.size) {
+    if (res.image_loader) loaded.sprite = res.image_loader(entry.data, entry.size, id, keep);
     if (loaded.sprite) {
       loaded.kind = RES_IMAGE;
-    } else if (id >= FIRST_SOUND_ID && id <= LAST_SOUND_ID &&
-               SDL_RWseek(stream, 0, RW_SEEK_SET) == 0) {
-      loaded.sound_slot = snd_load_chunk(stream, id);
+    } else if (id >= FIRST_SOUND_ID && id <= LAST_SOUND_ID && res.sound_loader) {
+      loaded.sound_slot = res.sound_loader(entry.data, entry.size, id);
       if (loaded.sound_slot >= 0) loaded.kind = RES_SOUND;
     }
-    SDL_RWclose(stream);
   }
   if (loaded.kind == RES_NONE) loaded = load_raw(entry);
   return loaded;
+}
+
+// The whole file, or null (with size 0) when it cannot be read or is empty.
+uint8_t* read_file(const std::string& path, size_t* size) {
+  *size = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return nullptr;
+  long length = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+  uint8_t* block = nullptr;
+  if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+    block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length)));
+  }
+  const size_t want = length > 0 ? static_cast<size_t>(length) : 0;
+  if (block && std::fread(block, 1, want, file) != want) {
+    std::free(block);
+    block = nullptr;
+  }
+  std::fclose(file);
+  if (block) *size = want;
+  return block;
 }
 
 int open_block(uint8_t* block, size_t size) {
@@ -136,7 +152,7 @@ int open_block(uint8_t* block, size_t size) {
   zip_error_fini(&error);
   if (!zip) {
     if (source) zip_source_free(source);
-    SDL_free(block);
+    std::free(block);
     return 0;
   }
   res.file = block;
@@ -149,28 +165,16 @@ int open_block(uint8_t* block, size_t size) {
 
 int res_open() {
   res_close();
-  std::string path = plat_archive_path(sys_base_path());
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) return 0;
-  Sint64 size = SDL_RWsize(file);
-  uint8_t* block = nullptr;
-  if (size > 0) {
-    block = static_cast<uint8_t*>(SDL_malloc(static_cast<size_t>(size)));
-  }
-  int read =
-      block && SDL_RWread(file, block, 1, static_cast<size_t>(size)) == static_cast<size_t>(size);
-  SDL_RWclose(file);
-  if (!read) {
-    SDL_free(block);
-    return 0;
-  }
-  return open_block(block, static_cast<size_t>(size));
+  size_t size = 0;
+  uint8_t* block = read_file(plat_archive_path(sys_base_path()), &size);
+  if (!block) return 0;
+  return open_block(block, size);
 }
 
 int res_open_bytes(const uint8_t* data, size_t size) {
   res_close();
   if (!data || size == 0) return 0;
-  auto* block = static_cast<uint8_t*>(SDL_malloc(size));
+  auto* block = static_cast<uint8_t*>(std::malloc(size));
   if (!block) return 0;
   std::memcpy(block, data, size);
   return open_block(block, size);
@@ -179,7 +183,7 @@ int res_open_bytes(const uint8_t* data, size_t size) {
 void res_close() {
   if (res.zip) zip_discard(res.zip);
   res.zip = nullptr;
-  SDL_free(res.file);
+  std::free(res.file);
   res.file = nullptr;
   res.file_size = 0;
 }
@@ -188,7 +192,7 @@ ResLoaded res_load(ResId id, int keep) {
   Entry entry;
   if (!find_entry(id, entry)) return ResLoaded{};
   ResLoaded loaded = dispatch(id, keep, entry);
-  SDL_free(entry.data);
+  std::free(entry.data);
   return loaded;
 }
 
@@ -204,7 +208,14 @@ uint8_t* res_extract(ResId id, size_t* size) {
 }
 
 void res_free(void* block) {
-  SDL_free(block);
+  std::free(block);
+}
+
+void res_set_image_loader(ResImageLoader loader) {
+  res.image_loader = loader;
+}
+void res_set_sound_loader(ResSoundLoader loader) {
+  res.sound_loader = loader;
 }
 
 int res_missing_count() {

@@ -21,12 +21,14 @@
 #include "cabinet/credits.h"
 #include "cabinet/eeprom.h"
 #include "cabinet/settings.h"
+#include "core/mode.h"
 #include "core/platform.h"
+#include "core/sequence.h"
 #include "input/inp.h"
+#include "input/inp_state.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "match/round.h"
-#include "scenes/attract.h"
 #include "tests/support/archive.h"
 
 namespace attract_test {
@@ -100,6 +102,7 @@ class AttractWorld : public ::testing::Test {
     s.key_state = &scripted_keys;
     plat_install(s);
     ASSERT_NE(inp_create(nullptr), nullptr);
+    game_connect();
     target = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(target, nullptr);
     renderer = SDL_CreateSoftwareRenderer(target);
@@ -118,16 +121,16 @@ class AttractWorld : public ::testing::Test {
     snd_set_game_sound(1);
     snd_set_demo_sound(1);
     snd_sfx_log_clear();
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     reset_slots();
     set_slot_active(CPU_SLOT, 0);
   }
 
   void TearDown() override {
     clear_battle();
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, 0);
     inp_destroy();
     plat_install(PlatformSeams{});

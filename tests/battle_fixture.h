@@ -22,6 +22,8 @@
 #include "battle/tank_move.h"
 #include "cabinet/eeprom.h"
 #include "cabinet/settings.h"
+#include "core/mode.h"
+#include "core/sequence.h"
 #include "match/beam.h"
 #include "match/camera.h"
 #include "match/players.h"
@@ -39,7 +41,7 @@ constexpr uint32_t GROUND_COLOUR = 0x40A040;
 inline Sprite* register_picture(ResId id, const IcsImage& image, int keep) {
   std::vector<uint8_t> bytes = ics_write(image, ICS_ROWS_RAW);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Sprite* s = ics_read(gfx_renderer(), rw, id, keep);
+  Sprite* s = gfx_read_picture(gfx_renderer(), rw, id, keep);
   SDL_RWclose(rw);
   return s;
 }
@@ -67,6 +69,7 @@ class BattleWorld : public ::testing::Test {
     renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(renderer, nullptr);
     gfx_set_renderer(renderer);
+    game_connect();
     init_trig_tables();
     seed_random();
     settings_load();
@@ -84,7 +87,25 @@ class BattleWorld : public ::testing::Test {
     SDL_FreeSurface(target);
   }
 
+  // World steps followed by the turn cycle acting on what they reported, as the battle frame
+  // and the HUD step run them.
+  static void step_crates() {
+    update_crates();
+    turn_take_world_events();
+  }
+  static void step_tank(TankRecord* t) {
+    tank_frame(t);
+    turn_take_world_events();
+  }
+  static int step_tour() {
+    const int running = camera_tour_step();
+    turn_take_world_events();
+    return running;
+  }
+
   void reset_battle() {
+    while (turn_take_event() >= 0) {
+    }
     explosions_clear();
     shields_clear();
     fires_clear();
@@ -98,12 +119,12 @@ class BattleWorld : public ::testing::Test {
     set_wind(0, 0.0);
     set_raining(0);
     reset_sudden_death();
-    set_round_clock(60);  // a fresh round: sudden death is far off
-    set_cpu_turn_active(0);
-    set_turn_request(0);
-    set_timer_running(0);
-    set_current_slot(-1);
-    set_turn_secs(15);
+    turn_set_round_clock(60);  // a fresh round: sudden death is far off
+    mode_set_cpu_turn_active(0);
+    turn_set_requested(0);
+    turn_set_timer_running(0);
+    turn_set_current_slot(-1);
+    turn_set_secs(15);
     reset_slots();
     set_slot_active(2, 0);
     for (int s = 0; s < PLAYER_SLOTS; s++) {

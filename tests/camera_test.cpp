@@ -1,6 +1,7 @@
 // The battle camera: centring with its limits and the smooth pan toward a tank.
 #include <gtest/gtest.h>
 
+#include "core/mode.h"
 #include "tests/battle_fixture.h"
 
 namespace {
@@ -61,10 +62,10 @@ TEST_F(CameraTest, PansAreSkippedWhileTheCpuPlans) {
   TankRecord t{};
   t.x = 100;
   t.y = 100;
-  set_cpu_turn_active(1);
+  mode_set_cpu_turn_active(1);
   pan_camera_to(&t);
   EXPECT_EQ(camera_pan_active(), 0);
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   pan_camera_to(&t);
   EXPECT_EQ(camera_pan_active(), 1);
   center_camera(600, 360);

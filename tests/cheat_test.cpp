@@ -6,10 +6,11 @@
 
 #include <string>
 
+#include "core/mode.h"
 #include "input/inp.h"
+#include "input/inp_state.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "scenes/attract.h"
 #include "scenes/select.h"
 
 namespace {
@@ -119,8 +120,8 @@ class CheatSelectTest : public CheatTest {
   void SetUp() override {
     CheatTest::SetUp();
     ASSERT_NE(inp_create(nullptr), nullptr);
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     reset_slots();
     player_join(0);
     ASSERT_EQ(select_setup(), 1);

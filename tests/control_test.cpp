@@ -4,6 +4,7 @@
 
 #include "battle/tank_art.h"
 #include "input/inp.h"
+#include "input/inp_state.h"
 #include "tests/battle_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class ControlTest : public BattleWorld {
     flat_ground(600);
     tank = place(0, 0, 600, 1);
     place(1, 0, 1000, 0);
-    set_current_slot(0);
+    turn_set_current_slot(0);
     menu_build();
     menu_set_selection(0);
     start_turn();
@@ -32,7 +33,7 @@ class ControlTest : public BattleWorld {
 
   void start_turn() {
     ASSERT_EQ(set_player_state(0, PS_AIMING), 1);
-    set_timer_running(1);
+    turn_set_timer_running(1);
   }
   void hold(std::initializer_list<int> buttons) {
     for (int b = 0; b < INP_BUTTONS; b++) input->buttons[0][b].down = 0;
@@ -69,7 +70,7 @@ TEST_F(ControlTest, ReleaseFiresWithTheTableVelocity) {
   EXPECT_EQ(tank->launch_power, 6);
   EXPECT_EQ(tank->launch_vx, 0.6 * cos_table[60]);
   EXPECT_EQ(tank->launch_vy, -(0.6 * sin_table[60]));
-  EXPECT_EQ(timer_running(), 0);
+  EXPECT_EQ(turn_timer_running(), 0);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
 }
 
@@ -120,12 +121,12 @@ TEST_F(ControlTest, NothingWhileFallingNotEvenTheMenu) {
 }
 
 TEST_F(ControlTest, ControlsAreDeadBetweenTurnsAndForInactiveSlots) {
-  set_timer_running(0);
+  turn_set_timer_running(0);
   int x = tank->x;
   frame({RIGHT});
   frame({RIGHT});
   EXPECT_EQ(tank->x, x);
-  set_timer_running(1);
+  turn_set_timer_running(1);
   set_slot_active(0, 0);
   frame({RIGHT});
   frame({RIGHT});
@@ -198,16 +199,19 @@ TEST_F(ControlTest, RepairIsCappedAndEndsTheTurn) {
   tank->items[0] = ITEM_REPAIR;
   tank->hp = 1000;
   EXPECT_EQ(use_item(tank, 0), 0);
+  EXPECT_EQ(turn_take_event(), TURN_EVENT_REPAIRED);
+  end_turn();  // what the turn cycle does with it
   EXPECT_EQ(tank->hp, 1200);
   EXPECT_EQ(tank->items[0], -1);
-  EXPECT_EQ(timer_running(), 0);
-  EXPECT_EQ(turn_request(), 1);
+  EXPECT_EQ(turn_timer_running(), 0);
+  EXPECT_EQ(turn_requested(), 1);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
   EXPECT_EQ(tank->last_delay, tank->base_delay + 300);
   tank->items[1] = ITEM_REPAIR;
   tank->item_in_use = -1;
   tank->hp = 100;
   use_item(tank, 1);
+  turn_take_world_events();
   EXPECT_EQ(tank->hp, 580);
 }
 
@@ -223,7 +227,13 @@ TEST_F(ControlTest, ShieldItemIsSpentEvenWithoutAFreeShield) {
 
 TEST_F(ControlTest, PassEndsTheTurn) {
   EXPECT_EQ(menu_execute(tank, MENU_PASS), 0);
-  EXPECT_EQ(turn_request(), 1);
+  EXPECT_EQ(turn_take_event(), TURN_EVENT_PASSED);
+  EXPECT_EQ(turn_take_event(), -1);
+  turn_take_world_events();
+  EXPECT_EQ(turn_requested(), 0) << "the pass only reports; the turn cycle ends the turn";
+  turn_report(TURN_EVENT_PASSED);
+  turn_take_world_events();
+  EXPECT_EQ(turn_requested(), 1);
   EXPECT_EQ(menu_execute(tank, 99), 0);
   EXPECT_EQ(menu_execute(tank, MENU_WEAPON_0), 1);
 }

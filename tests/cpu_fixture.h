@@ -2,8 +2,8 @@
 // slot 2, a fresh planner memory and queue, and helpers to build commands and run a plan.
 #pragma once
 
+#include "core/mode.h"
 #include "cpu/cpu.h"
-#include "scenes/attract.h"
 #include "tests/battle_fixture.h"
 
 namespace cpu_test {
@@ -14,18 +14,26 @@ class CpuWorld : public battle_test::BattleWorld {
     BattleWorld::SetUp();
     set_slot_active(1, 0);
     set_slot_active(2, 1);
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     set_stage(1);
     cpu_reset();
     cpu_queue_clear();
   }
 
   void TearDown() override {
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     cpu_queue_clear();
     BattleWorld::TearDown();
+  }
+
+  // One frame of the driver as the HUD step runs it: the driver, then the turn cycle acting on
+  // what it reported. 1 while the planner thinks.
+  static int drive_cpu(int slot, TankRecord* t) {
+    const int thinking = cpu_driver_step(slot, t);
+    turn_take_world_events();
+    return thinking;
   }
 
   static CpuCommand cmd(int code, int count = 0, int arg = 0, double vx = 0.0, double vy = 0.0) {
@@ -42,8 +50,8 @@ class CpuWorld : public battle_test::BattleWorld {
   // wind force, skill and GAME LEVEL already handed over.
   void start_plan(double wind_force = 0.0) {
     set_wind(static_cast<int>(wind_force * 10), wind_force);
-    set_current_slot(CPU_SLOT);
-    set_timer_running(1);
+    turn_set_current_slot(CPU_SLOT);
+    turn_set_timer_running(1);
     cpu_start_turn(CPU_SLOT, 0);
   }
 

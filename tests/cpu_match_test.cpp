@@ -52,12 +52,12 @@ class CpuMatchTest : public CpuWorld {
     int cpu_turns = 0;
     int was_cpu_turn = 0;
     for (int frame = 0; frame < limit; frame++) {
-      if (turn_request()) try_start_turn();
+      if (turn_requested()) try_start_turn();
       // The human passes its turn from the battle menu as soon as it has it.
-      if (current_slot() == 0 && timer_running() && player_in_state(0, PS_AIMING)) {
+      if (turn_current_slot() == 0 && turn_timer_running() && player_in_state(0, PS_AIMING)) {
         menu_execute(player_tank(0), MENU_PASS);
       }
-      int cpu_turn = current_slot() == CPU_SLOT && timer_running();
+      int cpu_turn = turn_current_slot() == CPU_SLOT && turn_timer_running();
       if (cpu_turn && !was_cpu_turn) cpu_turns++;
       was_cpu_turn = cpu_turn;
       shell_log_clear();
@@ -75,7 +75,7 @@ class CpuMatchTest : public CpuWorld {
   void note_cpu_shot(int turn) {
     int n = 0;
     const ExplosionLogEntry* log = explosion_log(&n);
-    if (n == 0 || current_slot() != CPU_SLOT) return;
+    if (n == 0 || turn_current_slot() != CPU_SLOT) return;
     if (!shots.empty() && shots.back().turn == turn) return;  // the first explosion only
     const TankRecord* human = player_tank(0);
     shots.push_back({turn, std::abs(log[0].x - human->x)});

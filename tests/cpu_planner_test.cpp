@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/mode.h"
 #include "tests/cpu_fixture.h"
 
 namespace {
@@ -22,8 +23,8 @@ class CpuPlannerTest : public CpuWorld {
   // leave (or the turn ends); 1 when the tank is firing.
   int play_until_firing(int limit = 2000) {
     TankRecord* t = player_tank(CPU_SLOT);
-    for (int frame = 0; frame < limit && timer_running(); frame++) {
-      cpu_driver_step(CPU_SLOT, t);
+    for (int frame = 0; frame < limit && turn_timer_running(); frame++) {
+      drive_cpu(CPU_SLOT, t);
       if (t->state == TS_FIRING) return 1;
     }
     return t->state == TS_FIRING ? 1 : 0;
@@ -107,7 +108,7 @@ TEST_F(CpuPlannerTest, TurnStartTakesSkillWindAndTheTank) {
   EXPECT_DOUBLE_EQ(ctx->wind, -1.7);
   EXPECT_EQ(ctx->me, player_record(CPU_SLOT));
   EXPECT_EQ(ctx->opponent, player_record(0));
-  EXPECT_EQ(cpu_turn_active(), 1);
+  EXPECT_EQ(mode_cpu_turn_active(), 1);
   EXPECT_EQ(cpu->cpu_plan.code, CPU_NONE);
   EXPECT_EQ(cpu_queue_length(), 0);
   // Planning moves nothing of the real tank.
@@ -116,7 +117,7 @@ TEST_F(CpuPlannerTest, TurnStartTakesSkillWindAndTheTank) {
   EXPECT_EQ(cpu->x, x);
   EXPECT_EQ(cpu->facing, facing);
   EXPECT_EQ(cpu->move_left, moves);
-  EXPECT_EQ(cpu_turn_active(), 0);
+  EXPECT_EQ(mode_cpu_turn_active(), 0);
   EXPECT_EQ(cpu_turn()->phase, CPU_PHASE_START);
   EXPECT_EQ(cpu_queue_last_code(), CPU_END);
 }
@@ -235,9 +236,9 @@ TEST_F(CpuPlannerTest, CloseTargetWithAnImmobileTankPasses) {
   ASSERT_GT(think_until_queued(), 0);
   EXPECT_EQ(queued_codes(), (std::vector<int>{CPU_PASS, CPU_END}));
   // The driver takes the pass and ends the turn on that frame.
-  cpu_driver_step(CPU_SLOT, cpu);
-  EXPECT_EQ(turn_request(), 1);
-  EXPECT_EQ(timer_running(), 0);
+  drive_cpu(CPU_SLOT, cpu);
+  EXPECT_EQ(turn_requested(), 1);
+  EXPECT_EQ(turn_timer_running(), 0);
 }
 
 TEST_F(CpuPlannerTest, ImmobileTankBehindAWallTakesItsBestBlockedShot) {

@@ -3,6 +3,7 @@
 // ending the CPU's turn.
 #include <gtest/gtest.h>
 
+#include "core/mode.h"
 #include "tests/cpu_fixture.h"
 
 namespace {
@@ -52,12 +53,12 @@ TEST_F(CpuQueueTest, EmptyQueueAndPassStartNothing) {
   for (int i = 0; i < 3; i++) EXPECT_EQ(cpu_command_step(t), 0);  // never finishes
 }
 
-TEST_F(CpuQueueTest, EndCommandStaysAtTheHeadAndNotesTheShot) {
+TEST_F(CpuQueueTest, EndCommandStaysAtTheHeadAndTheDriverNotesTheShot) {
   flat_ground(600);
   place(0, 0, 300, 1);
   TankRecord* cpu = place(2, 0, 700, 0);
   start_plan();
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   cpu_queue_push(cmd(CPU_END));
   for (int i = 0; i < 3; i++) {
     EXPECT_EQ(cpu_command_start(cpu), 1);
@@ -66,6 +67,11 @@ TEST_F(CpuQueueTest, EndCommandStaysAtTheHeadAndNotesTheShot) {
     EXPECT_EQ(cpu_queue_last_code(), CPU_END);
     EXPECT_EQ(cpu_command_step(cpu), 0);
   }
+  EXPECT_EQ(cpu_memory().last_distance, 0) << "the queue starts it; the driver notes the shot";
+  turn_set_timer_running(1);
+  cpu->cpu_plan.code = CPU_NONE;
+  drive_cpu(CPU_SLOT, cpu);
+  EXPECT_EQ(cpu->cpu_plan.code, CPU_END);
   EXPECT_EQ(cpu_memory().last_distance, 300 - 700);
   EXPECT_EQ(cpu_memory().last_tilt, cpu->slope_deg);
 }
@@ -73,7 +79,7 @@ TEST_F(CpuQueueTest, EndCommandStaysAtTheHeadAndNotesTheShot) {
 TEST_F(CpuQueueTest, FireWaitsWhileTheTankFalls) {
   flat_ground(600);
   TankRecord* t = place(2, 0, 500, 0);
-  set_timer_running(1);
+  turn_set_timer_running(1);
   cpu_queue_push(cmd(CPU_FIRE, 0, 1, 2.5, -3.25));
   ASSERT_EQ(cpu_command_start(t), 1);
   EXPECT_EQ(t->facing, 1);
@@ -85,12 +91,12 @@ TEST_F(CpuQueueTest, FireWaitsWhileTheTankFalls) {
   for (int i = 0; i < 5; i++) {
     EXPECT_EQ(cpu_command_step(t), 0);
     EXPECT_NE(t->state, TS_FIRING);
-    EXPECT_EQ(timer_running(), 1);
+    EXPECT_EQ(turn_timer_running(), 1);
   }
   t->falling = 0;
   EXPECT_EQ(cpu_command_step(t), 1);
   EXPECT_EQ(t->state, TS_FIRING);
-  EXPECT_EQ(timer_running(), 0);
+  EXPECT_EQ(turn_timer_running(), 0);
 }
 
 TEST_F(CpuQueueTest, MoveTakesCountStepsThenIdlesAndWaitsWhileFalling) {
@@ -218,73 +224,73 @@ class CpuDriverTest : public CpuWorld {
     flat_ground(600);
     place(0, 0, 300, 1);
     place(2, 0, 700, 0);
-    set_current_slot(slot);
-    set_timer_running(1);
-    set_turn_request(0);
+    turn_set_current_slot(slot);
+    turn_set_timer_running(1);
+    turn_set_requested(0);
     return player_tank(slot);
   }
 };
 
 TEST_F(CpuDriverTest, PassEndsTheTurnOnTheFrameItIsTaken) {
   TankRecord* t = turn_of(CPU_SLOT);
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   cpu_queue_push(cmd(CPU_PASS));
   cpu_queue_push(cmd(CPU_END));
-  cpu_driver_step(CPU_SLOT, t);
-  EXPECT_EQ(turn_request(), 1);
-  EXPECT_EQ(timer_running(), 0);
-  EXPECT_EQ(cpu_turn_active(), 0);
+  drive_cpu(CPU_SLOT, t);
+  EXPECT_EQ(turn_requested(), 1);
+  EXPECT_EQ(turn_timer_running(), 0);
+  EXPECT_EQ(mode_cpu_turn_active(), 0);
 }
 
 TEST_F(CpuDriverTest, DriverActsOnlyForTheCpuSlotOrInADemonstration) {
   TankRecord* human = turn_of(0);
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   cpu_queue_push(cmd(CPU_PASS));
   cpu_queue_push(cmd(CPU_END));
-  cpu_driver_step(0, human);
+  drive_cpu(0, human);
   EXPECT_EQ(cpu_queue_length(), 2);
-  EXPECT_EQ(turn_request(), 0);
+  EXPECT_EQ(turn_requested(), 0);
 
-  set_timer_running(0);
-  cpu_driver_step(CPU_SLOT, player_tank(CPU_SLOT));
+  turn_set_timer_running(0);
+  drive_cpu(CPU_SLOT, player_tank(CPU_SLOT));
   EXPECT_EQ(cpu_queue_length(), 2);
 
-  set_timer_running(1);
-  set_demo_active(1);
-  cpu_driver_step(0, human);
-  EXPECT_EQ(turn_request(), 1);
+  turn_set_timer_running(1);
+  mode_set_demo_active(1);
+  drive_cpu(0, human);
+  EXPECT_EQ(turn_requested(), 1);
 }
 
 TEST_F(CpuDriverTest, HowToPlayNeverEndsTheTurnWhenTheQueueRunsDry) {
   TankRecord* t = turn_of(0);
-  set_howto_active(1);
+  mode_set_howto_active(1);
   cpu_queue_push(cmd(CPU_AIM, 2, 0));
-  for (int frame = 0; frame < 6; frame++) cpu_driver_step(0, t);
+  for (int frame = 0; frame < 6; frame++) drive_cpu(0, t);
   EXPECT_EQ(cpu_queue_length(), 0);
   EXPECT_EQ(t->cpu_plan.code, CPU_NONE);
-  EXPECT_EQ(timer_running(), 1);
-  EXPECT_EQ(turn_request(), 0);
+  EXPECT_EQ(turn_timer_running(), 1);
+  EXPECT_EQ(turn_requested(), 0);
 }
 
 TEST_F(CpuDriverTest, FirePlanFiresAndHoldsUntilTheShotEnds) {
   TankRecord* t = turn_of(CPU_SLOT);
   start_plan();
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   cpu_queue_clear();
   cpu_queue_push(cmd(CPU_MOVE, 2, 0));
   cpu_queue_push(cmd(CPU_FIRE, 0, 0, -3.0, -4.0));
   cpu_queue_push(cmd(CPU_END));
   int x = t->x;
-  cpu_driver_step(CPU_SLOT, t);  // takes the move
-  cpu_driver_step(CPU_SLOT, t);
-  cpu_driver_step(CPU_SLOT, t);  // second step finishes; takes the fire
+  drive_cpu(CPU_SLOT, t);  // takes the move
+  drive_cpu(CPU_SLOT, t);
+  drive_cpu(CPU_SLOT, t);  // second step finishes; takes the fire
   EXPECT_EQ(t->cpu_plan.code, CPU_FIRE);
   EXPECT_EQ(t->x, x - 1);
-  cpu_driver_step(CPU_SLOT, t);  // fires, takes the end
+  drive_cpu(CPU_SLOT, t);  // fires, takes the end
   EXPECT_EQ(t->state, TS_FIRING);
   EXPECT_EQ(t->cpu_plan.code, CPU_END);
-  EXPECT_EQ(timer_running(), 0);
-  EXPECT_EQ(turn_request(), 0);  // the shot's end finishes the turn, not the driver
+  EXPECT_EQ(turn_timer_running(), 0);
+  EXPECT_EQ(turn_requested(), 0);  // the shot's end finishes the turn, not the driver
   EXPECT_EQ(cpu_memory().last_distance, 300 - t->x);
 }
 
@@ -292,15 +298,15 @@ TEST_F(CpuDriverTest, RepairEndsTheTurnAndTheEndCommandWaits) {
   TankRecord* t = turn_of(CPU_SLOT);
   t->hp = 200;
   t->items[0] = ITEM_REPAIR;
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   CpuCommand item = cmd(CPU_ITEM);
   item.item_slot = 0;
   cpu_queue_push(item);
   cpu_queue_push(cmd(CPU_END));
-  cpu_driver_step(CPU_SLOT, t);
+  drive_cpu(CPU_SLOT, t);
   EXPECT_EQ(t->hp, 200 + t->hp_max * 4 / 10);
-  EXPECT_EQ(turn_request(), 1);
-  EXPECT_EQ(timer_running(), 0);
+  EXPECT_EQ(turn_requested(), 1);
+  EXPECT_EQ(turn_timer_running(), 0);
   EXPECT_EQ(cpu_queue_length(), 1);
 }
 

@@ -18,7 +18,9 @@
 #include "cabinet/eeprom.h"
 #include "cabinet/settings.h"
 #include "core/platform.h"
+#include "core/sequence.h"
 #include "input/inp.h"
+#include "input/inp_state.h"
 #include "match/players.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +56,7 @@ int32_t file_u32(const std::vector<uint8_t>& bytes, int offset) {
 class CreditsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    game_connect();  // the join prompts follow the credits
     std::string tmpl = (fs::temp_directory_path() / "tv-credits-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;

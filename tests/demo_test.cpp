@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "core/mode.h"
 #include "core/sys.h"
 #include "match/turn.h"
 #include "tests/attract_fixture.h"
@@ -27,9 +28,9 @@ class DemoTest : public AttractWorld {
     EXPECT_EQ(is_slot_active(0), 0);
     EXPECT_EQ(is_slot_active(1), 0);
     EXPECT_EQ(is_slot_active(CPU_SLOT), 1);
-    EXPECT_EQ(demo_active(), 0);
+    EXPECT_EQ(mode_demo_active(), 0);
     EXPECT_EQ(battle_running(), 0) << "the battle is cleared";
-    EXPECT_EQ(timer_running(), 0);
+    EXPECT_EQ(turn_timer_running(), 0);
   }
 };
 
@@ -49,7 +50,7 @@ TEST_F(DemoTest, RunsTwelveHundredFramesAsABattleOfTheCpuAgainstItself) {
   Seen seen;
   keyboard.watch = [&](int) {
     seen.frames++;
-    seen.demo_flag &= demo_active();
+    seen.demo_flag &= mode_demo_active();
     seen.slots_joined &= is_slot_active(0) && is_slot_active(CPU_SLOT);
     for (int s = 0; s < 2; s++) seen.prompts += player_record(s)->prompt_image != 0;
     seen.music |= snd_current_music();

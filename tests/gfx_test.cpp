@@ -198,7 +198,7 @@ TEST_F(GfxTest, SceneResetEmptiesTheCacheAndTheNextDrawReloads) {
   gfx_draw(0, 0, WIDE);
   gfx_draw(0, 20, ANCHORED);
   ASSERT_EQ(gfx_cache_count(), 2);
-  scene_reset_assets();
+  gfx_enter_scene();
   EXPECT_EQ(gfx_cache_count(), 0);
   open_archive(0x40);  // same ids, new colours: only a reload can show them
   gfx_draw(0, 0, WIDE);
@@ -448,7 +448,7 @@ TEST_F(GfxTest, FadeLevels) {
 // --- Kept pictures -------------------------------------------------------------------------
 
 TEST_F(GfxTest, PaintRunEditsKeptPixelsAndRefreshShowsThem) {
-  scene_reset_assets();
+  gfx_enter_scene();
   ResLoaded kept = res_load_kept(KEPT24);
   ASSERT_EQ(kept.kind, RES_IMAGE);
   gfx_paint_run(-2, 1, 5, kept.sprite, 0x0A0B0C);  // columns 0-2 of row 1
@@ -473,7 +473,7 @@ TEST_F(GfxTest, PaintRunEditsKeptPixelsAndRefreshShowsThem) {
 // Craters are cut with the key colour, crater after crater, each followed by one refresh: cut
 // pixels show what lies behind, and every earlier cut and paint stays in the picture.
 TEST_F(GfxTest, RefreshAfterEachEditKeepsEarlierEditsAndTheKey) {
-  scene_reset_assets();
+  gfx_enter_scene();
   ResLoaded kept = res_load_kept(GROUND);
   ASSERT_EQ(kept.kind, RES_IMAGE);
   constexpr uint32_t SKY = 0x203040;

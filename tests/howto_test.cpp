@@ -5,6 +5,7 @@
 #include "scenes/howto.h"
 
 #include "battle/objects.h"
+#include "core/mode.h"
 #include "core/sys.h"
 #include "cpu/queue.h"
 #include "match/turn.h"
@@ -89,7 +90,7 @@ class HowtoTest : public AttractWorld {
 TEST_F(HowtoTest, SlotZeroAloneOnMapNineWithTheFirstFourItems) {
   set_slot_active(CPU_SLOT, 1);  // as after a game the CPU won
   ASSERT_EQ(howto_setup(), 1);
-  EXPECT_EQ(howto_active(), 1);
+  EXPECT_EQ(mode_howto_active(), 1);
   EXPECT_EQ(sys_scene(), SCENE_HOWTO);
   EXPECT_EQ(stage(), HOWTO_MAP);
   EXPECT_EQ(map_id(), HOWTO_MAP);
@@ -111,7 +112,7 @@ TEST_F(HowtoTest, SlotZeroAloneOnMapNineWithTheFirstFourItems) {
   howto_restore();
   EXPECT_EQ(is_slot_active(0), 0);
   EXPECT_EQ(is_slot_active(CPU_SLOT), 1);
-  EXPECT_EQ(howto_active(), 0);
+  EXPECT_EQ(mode_howto_active(), 0);
 }
 
 TEST_F(HowtoTest, ScriptIsTheLessonStepByStep) {
@@ -167,7 +168,7 @@ TEST_F(HowtoTest, StepsLast201FramesAndQueueTheirCommand) {
     EXPECT_EQ(queue_code[s], SCRIPT_ROWS[s].code) << "step " << s;
   }
   EXPECT_EQ(crates, 0) << "no supply crates in the lesson";
-  EXPECT_EQ(howto_active(), 0);
+  EXPECT_EQ(mode_howto_active(), 0);
   EXPECT_EQ(battle_running(), 0);
   EXPECT_EQ(is_slot_active(0), 0);
   EXPECT_EQ(plates, SCRIPT_FRAMES - 1) << "the title plate on every frame";
@@ -225,7 +226,7 @@ TEST_P(HowtoExitTest, LeavesAfterTheFrameAndPutsEverythingBack) {
   hold(c.key, 1000, 5000);
   EXPECT_EQ(scene_howto(), c.result);
   EXPECT_EQ(keyboard.polls, c.result ? SCRIPT_FRAMES - 1 : 1001);
-  EXPECT_EQ(howto_active(), 0);
+  EXPECT_EQ(mode_howto_active(), 0);
   EXPECT_EQ(battle_running(), 0);
   EXPECT_EQ(is_slot_active(0), 0);
   EXPECT_EQ(is_slot_active(CPU_SLOT), 1);

@@ -21,7 +21,7 @@ class HudTest : public MatchWorld {
     MatchWorld::SetUp();
     flat_ground(600);
     t = place(0, 0, 300, 1);
-    set_current_slot(0);
+    turn_set_current_slot(0);
     player_record(0)->state = PS_WAITING;
     solid(HUD_HP_BAR, 140, 5, HP);
     solid(HUD_HP_BAR_LOW, 140, 5, HP_LOW);
@@ -31,7 +31,7 @@ class HudTest : public MatchWorld {
     solid(HUD_LAUNCH_MARKER, 9, 4, MARK);
   }
   void draw() {
-    frame([] { hud_step(0); });
+    frame([] { turn_hud_step(0); });
   }
   TankRecord* t = nullptr;
 };

@@ -131,7 +131,7 @@ class IcsTest : public ::testing::Test {
   Sprite* read(const std::vector<uint8_t>& file, int keep = 1, ResId id = TEST_ID) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     EXPECT_NE(rw, nullptr);
-    Sprite* s = ics_read(renderer, rw, id, keep);
+    Sprite* s = gfx_read_picture(renderer, rw, id, keep);
     SDL_RWclose(rw);
     return s;
   }

@@ -14,6 +14,7 @@
 #include "cabinet/credits.h"
 #include "core/platform.h"
 #include "input/inp.h"
+#include "input/inp_state.h"
 #include "match/players.h"
 #include "tests/support/keys.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "scenes/attract.h"
+#include "core/mode.h"
 #include "tests/battle_fixture.h"
 
 namespace match_test {
@@ -15,15 +15,15 @@ class MatchWorld : public battle_test::BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     set_victories(1);
     clear_screen();
   }
 
   void TearDown() override {
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     eeprom_write_u8(EE_VICTORIES_TO_WIN, 0);
     eeprom_write_u8(EE_PLAY_TIME, 1);
     settings_load();

@@ -3,7 +3,7 @@
 // pick-up and the turn start they hold back).
 #include <gtest/gtest.h>
 
-#include "scenes/attract.h"
+#include "core/mode.h"
 #include "tests/battle_fixture.h"
 
 namespace {
@@ -51,10 +51,10 @@ class ObjectsTest : public BattleWorld {
   void land_crate() {
     ASSERT_GT(offer_until_crate(), 0);
     move_tanks_away();
-    set_current_slot(0);
+    turn_set_current_slot(0);
     for (int i = 0; i < 1000 && crates_count() == 1; i++) {
       if (crates_first()->phase == CRATE_LANDED) return;
-      update_crates();
+      step_crates();
     }
   }
 
@@ -194,10 +194,10 @@ TEST_F(ObjectsTest, MineLaidWithinReachGoesOffAtOnce) {
     mines_clear();
     flat_ground(600);
     b = place(1, c.kind, 900, 0);
-    set_cpu_turn_active(c.cpu);
+    mode_set_cpu_turn_active(c.cpu);
     ShellRecord s = mine_shell(900 + c.dx, 598);
     explode_shell(&s);
-    set_cpu_turn_active(0);
+    mode_set_cpu_turn_active(0);
     EXPECT_EQ(mines_count(), c.goes_off ? 0 : 1) << c.kind << " " << c.dx;
     EXPECT_EQ(b->hp < b->hp_max, c.goes_off == 1) << c.kind << " " << c.dx;
   }
@@ -278,9 +278,9 @@ TEST_F(ObjectsTest, CratesComeOneTimeInTwelveAndNeverInSuddenDeath) {
   seed_random();
   for (int i = 0; i < 100; i++) EXPECT_EQ(offer_crate(), 0);
   set_sudden_death(0);
-  set_howto_active(1);
+  mode_set_howto_active(1);
   EXPECT_EQ(offer_crate(), 0);
-  set_howto_active(0);
+  mode_set_howto_active(0);
   // Neither drew a number: the same calls bring the crate again.
   seed_random();
   EXPECT_EQ(offer_until_crate(), calls);
@@ -291,13 +291,13 @@ TEST_F(ObjectsTest, PlaneHoversThenDropsTheCrateWhichStartsTheTurnOnLanding) {
   EXPECT_EQ(plane_y(), -27);
   EXPECT_TRUE(std::abs(plane_x() - 300) <= 20 || std::abs(plane_x() - 900) <= 20);
   move_tanks_away();
-  set_current_slot(0);
+  turn_set_current_slot(0);
   snd_sfx_log_clear();
-  for (int i = 0; i < 86; i++) update_crates();
+  for (int i = 0; i < 86; i++) step_crates();
   EXPECT_EQ(crates_first()->phase, CRATE_PLANE_IN);
   EXPECT_EQ(plane_y(), 40);
   EXPECT_EQ(sfx_count(273), 4);  // the engine every 27 frames
-  update_crates();
+  step_crates();
   const CrateRecord* c = crates_first();
   EXPECT_EQ(c->phase, CRATE_RELEASED);
   EXPECT_EQ(c->y, 41);
@@ -305,13 +305,13 @@ TEST_F(ObjectsTest, PlaneHoversThenDropsTheCrateWhichStartsTheTurnOnLanding) {
   EXPECT_LE(c->item, 10);
   int frames = 0;
   while (crates_count() == 1 && crates_first()->phase != CRATE_LANDED && frames < 1000) {
-    EXPECT_EQ(timer_running(), 0);
-    update_crates();
+    EXPECT_EQ(turn_timer_running(), 0);
+    step_crates();
     frames++;
   }
   ASSERT_EQ(crates_count(), 1);
   EXPECT_EQ(crates_first()->y, 600);  // on the first solid pixel
-  EXPECT_EQ(timer_running(), 1);
+  EXPECT_EQ(turn_timer_running(), 1);
   EXPECT_TRUE(player_in_state(0, PS_AIMING));
 }
 
@@ -319,13 +319,13 @@ TEST_F(ObjectsTest, CrateCaughtWhileArrivingStartsTheTurn) {
   ASSERT_GT(offer_until_crate(), 0);
   a->x = plane_x();
   b->x = plane_x();
-  set_current_slot(0);
+  turn_set_current_slot(0);
   int frames = 0;
   while (crates_count() == 1 && frames < 1000) {
-    update_crates();
+    step_crates();
     frames++;
   }
-  EXPECT_EQ(timer_running(), 1);
+  EXPECT_EQ(turn_timer_running(), 1);
   int items = 0;
   for (int i : a->items) items += i != -1;
   for (int i : b->items) items += i != -1;
@@ -350,9 +350,9 @@ TEST_F(ObjectsTest, FullItemSlotsTurnACrateIntoPoints) {
   a = place(0, 0, crates_first()->x, 0);
   for (int& i : a->items) i = 3;
   a->owner->score = 500;
-  set_cpu_turn_active(1);
+  mode_set_cpu_turn_active(1);
   EXPECT_EQ(tank_picks_up_crate(a), 0);
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   EXPECT_EQ(tank_picks_up_crate(a), 1);
   EXPECT_EQ(a->owner->score, 10500);
 }
@@ -362,19 +362,19 @@ TEST_F(ObjectsTest, LandedCrateCaughtWhileFallingDoesNotRestartTheTurn) {
   ASSERT_EQ(crates_count(), 1);
   int x = crates_first()->x;
   end_turn();
-  set_turn_request(0);
-  ASSERT_EQ(timer_running(), 0);
+  turn_set_requested(0);
+  ASSERT_EQ(turn_timer_running(), 0);
   // The ground under the crate goes; a tank stands lower down in the shaft.
   for (int row = 600; row < 640; row++) terrain_clear_run(x - 2, row - terrain_top(), 5);
   b = place(1, 0, x, 0);
   b->y = 625;
   int frames = 0;
   while (crates_count() == 1 && frames < 100) {
-    update_crates();
+    step_crates();
     frames++;
   }
   EXPECT_EQ(crates_count(), 0);
-  EXPECT_EQ(timer_running(), 0);
+  EXPECT_EQ(turn_timer_running(), 0);
 }
 
 TEST_F(ObjectsTest, BlastBurstsACrateAndItsItemIsLost) {
@@ -390,9 +390,9 @@ TEST_F(ObjectsTest, BlastBurstsACrateAndItsItemIsLost) {
   EXPECT_EQ(crates_first()->phase, CRATE_BURSTING);
   a = place(0, 0, s.x, 0);
   EXPECT_EQ(tank_picks_up_crate(a), 0);
-  update_crates();
+  step_crates();
   EXPECT_EQ(crates_count(), 1);
-  update_crates();
+  step_crates();
   EXPECT_EQ(crates_count(), 0);
 }
 

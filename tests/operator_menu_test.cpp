@@ -24,6 +24,7 @@
 #include "core/platform.h"
 #include "core/sys.h"
 #include "input/inp.h"
+#include "input/inp_state.h"
 
 namespace fs = std::filesystem;
 

@@ -202,7 +202,7 @@ long long surface_key(SDL_Surface* s) {
 
 Sprite* read_picture(SDL_Renderer* renderer, const std::vector<uint8_t>& bytes, ResId id) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Sprite* s = ics_read(renderer, rw, id, 1);
+  Sprite* s = gfx_read_picture(renderer, rw, id, 1);
   SDL_RWclose(rw);
   return s;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cabinet/credits.h"
+#include "core/mode.h"
 #include "match/overlay_art.h"
 #include "tests/match_fixture.h"
 
@@ -66,8 +67,8 @@ TEST_F(PlayersTest, LosingTheLastTankGivesTheOtherSideTheRound) {
   EXPECT_TRUE(player_in_state(0, PS_DEFEATED));
   EXPECT_TRUE(player_in_state(1, PS_ROUND_WON));
   EXPECT_EQ(player_record(1)->round_wins, 1);
-  EXPECT_EQ(turn_request(), 0);
-  EXPECT_EQ(timer_running(), 0);
+  EXPECT_EQ(turn_requested(), 0);
+  EXPECT_EQ(turn_timer_running(), 0);
 }
 
 TEST_F(PlayersTest, BothTanksFallingFromOneShotIsADraw) {
@@ -83,7 +84,7 @@ TEST_F(PlayersTest, BeatingTheCpuBooksTimeAndStagePoints) {
   set_slot_active(1, 0);
   set_slot_active(CPU_SLOT, 1);
   set_stage(3);
-  set_round_clock(40);
+  turn_set_round_clock(40);
   PlayerRecord* p = player_record(0);
   p->score = 0;
   p->round_wins = victories_to_win();
@@ -179,8 +180,8 @@ TEST_F(PlayersTest, JoinPromptsFollowTheCreditsFreePlayAndTheDemonstrations) {
   const Case cases[] = {{1, 0, 0, PROMPT_FREE_PLAY_ID}, {0, 1, 0, 0}, {1, 0, 1, 0}};
   for (const Case& c : cases) {
     credit_set_free_play(c.free);
-    set_demo_active(c.demo);
-    set_howto_active(c.howto);
+    mode_set_demo_active(c.demo);
+    mode_set_howto_active(c.howto);
     refresh_join_prompts();
     EXPECT_EQ(player_record(0)->prompt_image, c.prompt);
   }

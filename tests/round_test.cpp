@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/mode.h"
 #include "match/hud.h"
 #include "match/hud_art.h"
 #include "match/overlay_art.h"
@@ -42,8 +43,8 @@ TEST_F(RoundTest, MatchStartClearsTheWinsAndSetsTheStageBanner) {
   const Case cases[] = {{0, 0, 0, 120}, {1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}};
   for (const Case& c : cases) {
     set_slot_active(1, c.slot1);
-    set_demo_active(c.demo);
-    set_howto_active(c.howto);
+    mode_set_demo_active(c.demo);
+    mode_set_howto_active(c.howto);
     set_stage_banner_frames(1);  // as the map load leaves it
     set_round_index(1);
     player_record(0)->round_wins = 2;
@@ -69,8 +70,8 @@ TEST_F(RoundTest, OneHumanMeetsTheCpuWhichKeepsItsWinsAndItemsWithinTheMatch) {
   for (int k = 0; k < 4; k++) EXPECT_EQ(cpu->tank.items[k], expected_items[k]);
   EXPECT_EQ(player_record(0)->score, shop_slot(0).money);
   EXPECT_EQ(centre_blink(), 0);
-  EXPECT_EQ(turn_request(), 1);
-  EXPECT_EQ(current_slot(), -1);
+  EXPECT_EQ(turn_requested(), 1);
+  EXPECT_EQ(turn_current_slot(), -1);
   EXPECT_EQ(camera_tour_running(), 1);
 
   // The next round of the same match.
@@ -99,7 +100,7 @@ TEST_F(RoundTest, TwoHumansPlayWithoutTheCpu) {
 
 TEST_F(RoundTest, TheHowToPlayDemonstrationHasNoCpu) {
   set_slot_active(1, 0);
-  set_howto_active(1);
+  mode_set_howto_active(1);
   round_start();
   EXPECT_EQ(is_slot_active(CPU_SLOT), 0);
   EXPECT_EQ(player_tank(0)->x, 720);
@@ -107,7 +108,7 @@ TEST_F(RoundTest, TheHowToPlayDemonstrationHasNoCpu) {
 
 TEST_F(RoundTest, ClearBattleEmptiesEverythingTheBattleLeft) {
   round_start();
-  set_timer_running(1);
+  turn_set_timer_running(1);
   start_sudden_death();
   ShellRecord shell{};
   shell.x = 300;
@@ -121,7 +122,7 @@ TEST_F(RoundTest, ClearBattleEmptiesEverythingTheBattleLeft) {
   EXPECT_EQ(shells_live(), 0);
   EXPECT_EQ(player_tank(0)->shells_head, nullptr);
   EXPECT_EQ(fires_count(), 0);
-  EXPECT_EQ(timer_running(), 0);
+  EXPECT_EQ(turn_timer_running(), 0);
   EXPECT_EQ(sudden_death(), 0);
   EXPECT_EQ(sudden_death_banner_visible(), 0);
   EXPECT_EQ(beam_active(), 0);
@@ -146,7 +147,7 @@ TEST_F(RoundTest, LoadingARoundResetsTheBattle) {
   ASSERT_EQ(load_round(5), 1);  // without an archive the map has no ground, but it loads
   EXPECT_EQ(battle_running(), 1);
   EXPECT_EQ(map_id(), 5);
-  EXPECT_EQ(round_clock_seconds(), 40);
+  EXPECT_EQ(turn_round_clock(), 40);
   EXPECT_EQ(camera_x(), 440);
   EXPECT_EQ(camera_y(), 262);
   EXPECT_EQ(wind(), 0);
@@ -277,21 +278,21 @@ TEST_F(BattleFrameTest, TheMovingPlayersTankIsDrawnLast) {
   const Case cases[] = {
       {0, {1, 0, -1}, 0xFF0000}, {1, {0, 1, -1}, 0x0000FF}, {-1, {0, 1, -1}, 0x0000FF}};
   for (const Case& c : cases) {
-    set_current_slot(c.current);
+    turn_set_current_slot(c.current);
     frame([] { battle_frame(); });
     EXPECT_EQ(tank_draw_order(), c.order) << c.current;
     EXPECT_EQ(tank_colour(), c.on_top) << c.current;
   }
   set_slot_active(CPU_SLOT, 1);
   player_record(CPU_SLOT)->tank = *player_tank(1);
-  set_current_slot(1);
+  turn_set_current_slot(1);
   battle_frame();
   EXPECT_EQ(tank_draw_order(), (std::array<int, 3>{2, 0, 1}));
 }
 
 TEST_F(BattleFrameTest, TheHudIsDrawnOverTheWorldAndSuddenDeathReplacesTheSky) {
   solid(HUD_PANELS[0], 320, 56, 0x202020);
-  set_current_slot(0);
+  turn_set_current_slot(0);
   center_camera(600, 600);  // the tanks stand in the rows the panel covers
   frame([] { battle_frame(); });
   EXPECT_EQ(pixel(0, 239), 0x202020u);
@@ -302,7 +303,7 @@ TEST_F(BattleFrameTest, TheHudIsDrawnOverTheWorldAndSuddenDeathReplacesTheSky) {
 
 TEST_F(BattleFrameTest, AWonRoundLoadsTheNextMapWhenTheMatchGoesOn) {
   set_victories(2);
-  set_current_slot(0);
+  turn_set_current_slot(0);
   tank_destroy(player_tank(1));
   int frames = 0;
   while (round_index() == 0) {
@@ -314,13 +315,13 @@ TEST_F(BattleFrameTest, AWonRoundLoadsTheNextMapWhenTheMatchGoesOn) {
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
   EXPECT_TRUE(player_in_state(1, PS_WAITING));
   EXPECT_EQ(map_id(), battle_map_number());
-  EXPECT_EQ(turn_request(), 1);
+  EXPECT_EQ(turn_requested(), 1);
   EXPECT_EQ(camera_tour_running(), 1);
   EXPECT_EQ(stage_banner_frames(), 1);  // the second round shows only the round banner
 }
 
 TEST_F(BattleFrameTest, TheLastWinEndsTheBattleAndDropsTheLoser) {
-  set_current_slot(0);
+  turn_set_current_slot(0);
   tank_destroy(player_tank(1));
   int frames = 0;
   while (battle_frame()) ASSERT_LE(++frames, 400);
@@ -328,7 +329,7 @@ TEST_F(BattleFrameTest, TheLastWinEndsTheBattleAndDropsTheLoser) {
   EXPECT_EQ(is_slot_active(0), 1);
   EXPECT_EQ(is_slot_active(1), 0);
   EXPECT_EQ(player_record(0)->matches_won, 1);
-  EXPECT_EQ(player_record(0)->score, shop_slot(0).money + 100 * round_clock_seconds() + 5000);
+  EXPECT_EQ(player_record(0)->score, shop_slot(0).money + 100 * turn_round_clock() + 5000);
 }
 
 // --- The beam strike

@@ -16,11 +16,12 @@
 #include "battle/tank.h"
 #include "cabinet/cheat.h"
 #include "cabinet/credits.h"
+#include "core/mode.h"
 #include "core/platform.h"
 #include "input/inp.h"
+#include "input/inp_state.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "scenes/attract.h"
 #include "scenes/select_art.h"
 #include "tests/support/keys.h"
 
@@ -37,8 +38,8 @@ class SelectTest : public ::testing::Test {
     seed_random();
     reset_slots();
     set_stage(1);
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     cheat_set_enabled(0);
     credits_reset();
     credit_set_free_play(0);
@@ -396,7 +397,7 @@ TEST_F(SelectTest, BarsAreDrawnFromTheirEdges) {
   bar.frames.push_back(frame);
   std::vector<uint8_t> bytes = ics_write(bar, ICS_ROWS_RAW);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  ASSERT_NE(ics_read(renderer, rw, SELECT_STAT_BAR, 0), nullptr);
+  ASSERT_NE(gfx_read_picture(renderer, rw, SELECT_STAT_BAR, 0), nullptr);
   SDL_RWclose(rw);
 
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -469,15 +470,15 @@ TEST_F(SelectTest, HumanKindByMode) {
   EXPECT_EQ(selected_kind(1), -1) << "nobody chose for slot 1";
   EXPECT_EQ(selected_kind(3), -1);
   EXPECT_EQ(selected_kind(-1), -1);
-  set_howto_active(1);
+  mode_set_howto_active(1);
   EXPECT_EQ(selected_kind(0), 0);
-  set_howto_active(0);
-  set_demo_active(1);
+  mode_set_howto_active(0);
+  mode_set_demo_active(1);
   seed_random();
   const int expected = random_below(13);
   seed_random();
   EXPECT_EQ(selected_kind(0), expected);
-  set_demo_active(0);
+  mode_set_demo_active(0);
 }
 
 }  // namespace

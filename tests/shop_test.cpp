@@ -15,11 +15,12 @@
 #include "assets/res.h"
 #include "audio/snd.h"
 #include "cabinet/credits.h"
+#include "core/mode.h"
 #include "core/platform.h"
 #include "input/inp.h"
+#include "input/inp_state.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "scenes/attract.h"
 #include "scenes/shop_art.h"
 #include "tests/support/archive.h"
 #include "tests/support/keys.h"
@@ -39,8 +40,8 @@ class ShopTest : public ::testing::Test {
     seed_random();
     reset_slots();
     set_stage(1);
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     credits_reset();
     credit_set_free_play(0);
     snd_set_game_sound(1);
@@ -387,18 +388,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CpuItemsCase{11, {1, 1, 1, 1}}, CpuItemsCase{12, {2, 1, 3, 4}}));
 
 TEST_F(ShopTest, DemonstrationsGetTheirOwnItems) {
-  set_demo_active(1);
+  mode_set_demo_active(1);
   seed_random();
   std::array<int, 4> expected;
   for (int& k : expected) k = random_below(11);
   seed_random();
   shop_apply_items(0);
   for (int p = 0; p < 4; p++) EXPECT_EQ(player_tank(0)->items[p], expected[p]);
-  set_demo_active(0);
-  set_howto_active(1);
+  mode_set_demo_active(0);
+  mode_set_howto_active(1);
   shop_apply_items(1);
   for (int p = 0; p < 4; p++) EXPECT_EQ(player_tank(1)->items[p], p);
-  set_howto_active(0);
+  mode_set_howto_active(0);
 }
 
 TEST_F(ShopTest, MoneyGoesBackOnlyToActiveHumans) {

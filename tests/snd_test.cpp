@@ -2,6 +2,7 @@
 // scene music, battle music per map, chunk slots and the per-frame effect log.
 #include "audio/snd.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +13,8 @@
 #include <vector>
 
 #include "assets/res.h"
+#include "core/mode.h"
 #include "match/rng.h"
-#include "scenes/attract.h"
 #include "tests/support/archive.h"
 
 namespace {
@@ -66,8 +67,8 @@ class AudioTest : public ::testing::Test {
     ASSERT_EQ(device, 1) << "the dummy driver gives a device: " << Mix_GetError();
     snd_set_game_sound(1);
     snd_set_demo_sound(1);
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     const std::vector<uint8_t> wav = make_wav();
     // Music 25, 33 and 39 and a few effects; 0x103 is damaged, the rest are missing.
     ASSERT_TRUE(open_archive({{"00000019", wav},
@@ -87,8 +88,8 @@ class AudioTest : public ::testing::Test {
     snd_stop_music();
     snd_close();
     res_close();
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
     snd_sfx_log_clear();
     SDL_Quit();
   }
@@ -171,8 +172,8 @@ TEST_F(AudioTest, EffectGates) {
   };
   for (const SfxCase& c : cases) {
     snd_set_game_sound(c.game_sound);
-    set_demo_active(c.demo);
-    set_howto_active(c.howto);
+    mode_set_demo_active(c.demo);
+    mode_set_howto_active(c.howto);
     snd_sfx_log_clear();
     EXPECT_EQ(snd_play_sfx(c.id), c.result) << "case " << (&c - cases);
     EXPECT_EQ(logged(), c.log) << "case " << (&c - cases);
@@ -185,13 +186,13 @@ TEST_F(AudioTest, ShotSoundGatesHaveNoException) {
   EXPECT_EQ(logged(), (std::vector<int>{0x119, 0x151}));
   snd_sfx_log_clear();
   for (int demo = 0; demo < 2; ++demo) {
-    set_demo_active(demo);
-    set_howto_active(!demo);
+    mode_set_demo_active(demo);
+    mode_set_howto_active(!demo);
     EXPECT_EQ(snd_play_fire(0), 0);
     EXPECT_EQ(snd_play_blast(0), 0);
   }
-  set_demo_active(0);
-  set_howto_active(0);
+  mode_set_demo_active(0);
+  mode_set_howto_active(0);
   snd_set_game_sound(0);
   EXPECT_EQ(snd_play_fire(3), 0);
   EXPECT_EQ(snd_play_blast(3), 0);
@@ -232,13 +233,13 @@ TEST_F(AudioTest, SceneMusicRules) {
     ASSERT_EQ(snd_play(25), 1);  // something playing beforehand, always stopped
     snd_set_game_sound(c.game_sound);
     snd_set_demo_sound(c.demo_sound);
-    set_demo_active(c.demo);
-    set_howto_active(c.howto);
+    mode_set_demo_active(c.demo);
+    mode_set_howto_active(c.howto);
     EXPECT_EQ(snd_play_scene_music(c.id), c.result) << "case " << (&c - cases);
     EXPECT_EQ(snd_current_music(), c.music) << "case " << (&c - cases);
     EXPECT_EQ(Mix_PlayingMusic(), c.music ? 1 : 0) << "case " << (&c - cases);
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
   }
 }
 
@@ -291,15 +292,11 @@ TEST_F(AudioTest, LoopingSlotPlaysUntilHalted) {
 TEST_F(AudioTest, ChunkLoaderRefusesOtherIds) {
   const std::vector<uint8_t> wav = make_wav();
   for (ResId id : {ResId{0x100}, ResId{0x10A}, ResId{25}, ResId{0xFD000000}}) {
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    EXPECT_EQ(snd_load_chunk(rw, id), -1) << std::hex << id;
-    SDL_RWclose(rw);
+    EXPECT_EQ(snd_load_chunk(wav.data(), wav.size(), id), -1) << std::hex << id;
   }
-  EXPECT_EQ(snd_load_chunk(nullptr, 0x101), -1);
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  EXPECT_EQ(snd_load_chunk(rw, 0x104), 3);
-  EXPECT_EQ(SDL_RWtell(rw), static_cast<Sint64>(wav.size())) << "the stream stays open";
-  SDL_RWclose(rw);
+  EXPECT_EQ(snd_load_chunk(nullptr, 0, 0x101), -1);
+  EXPECT_EQ(snd_load_chunk(wav.data(), 0, 0x101), -1);
+  EXPECT_EQ(snd_load_chunk(wav.data(), wav.size(), 0x104), 3);
   EXPECT_GE(snd_play_slot(3, 0), 0);
 }
 

@@ -3,6 +3,7 @@
 // hooks.
 #include <gtest/gtest.h>
 
+#include "core/mode.h"
 #include "tests/battle_fixture.h"
 
 namespace {
@@ -241,11 +242,11 @@ TEST_F(TankMoveTest, DriveSoundRepeatsEveryEighteenSteps) {
 TEST_F(TankMoveTest, DrivingOffTheMapDestroysUnlessTheCpuPlans) {
   flat_ground(600);
   TankRecord* t = place(0, 0, 0, 0);
-  set_cpu_turn_active(1);
+  mode_set_cpu_turn_active(1);
   EXPECT_EQ(tank_step(t), 0);
   EXPECT_EQ(t->x, -1);
   EXPECT_NE(t->state, TS_DESTROYED);
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   t = place(0, 0, 0, 0);
   place(1, 0, 900, 0);
   EXPECT_EQ(tank_step(t), 0);

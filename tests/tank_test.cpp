@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/tank_art.h"
+#include "core/mode.h"
 #include "tests/battle_fixture.h"
 
 namespace {
@@ -116,10 +117,10 @@ TEST_F(TankTest, StuckSoundIsSilentWhileTheCpuPlans) {
   flat_ground(600);
   TankRecord* t = place(0, 0, 600, 1);
   snd_sfx_log_clear();
-  set_cpu_turn_active(1);
+  mode_set_cpu_turn_active(1);
   tank_set_state(t, TS_STUCK);
   EXPECT_EQ(sfx_count(SFX_TANK_STUCK), 0);
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   tank_set_state(t, TS_STUCK);
   EXPECT_EQ(sfx_count(SFX_TANK_STUCK), 1);
 }
@@ -148,12 +149,12 @@ class TankFrameTest : public TankTest {
 TEST_F(TankFrameTest, IdleFidgetsAfterFourLoops) {
   TankRecord* t = place(0, 0, 600, 1);
   tank_force_state(t, TS_IDLE);
-  for (int i = 0; i < 4 * 8 - 1; i++) tank_frame(t);
+  for (int i = 0; i < 4 * 8 - 1; i++) step_tank(t);
   EXPECT_EQ(t->state, TS_IDLE);
   EXPECT_EQ(t->anim_loops, 3);
-  tank_frame(t);
+  step_tank(t);
   EXPECT_TRUE(t->state == TS_FIDGET_A || t->state == TS_FIDGET_B);
-  for (int i = 0; i < 8; i++) tank_frame(t);
+  for (int i = 0; i < 8; i++) step_tank(t);
   EXPECT_EQ(t->state, TS_IDLE);
 }
 
@@ -164,10 +165,10 @@ TEST_F(TankFrameTest, FiringLaunchesAtTheFireFrameThenRecoils) {
   tank_set_state(t, TS_FIRING);
   shell_log_clear();
   int n = 0;
-  for (int i = 0; i < 4; i++) tank_frame(t);
+  for (int i = 0; i < 4; i++) step_tank(t);
   shell_launch_log(&n);
   EXPECT_EQ(n, 0);
-  tank_frame(t);  // frame 5 begins: the shot leaves
+  step_tank(t);  // frame 5 begins: the shot leaves
   const ShellLaunch* log = shell_launch_log(&n);
   ASSERT_EQ(n, 1);
   EXPECT_EQ(log[0].slot, 0);
@@ -175,16 +176,16 @@ TEST_F(TankFrameTest, FiringLaunchesAtTheFireFrameThenRecoils) {
   EXPECT_EQ(log[0].y, 585.0);
   EXPECT_EQ(log[0].vx, 3.0);
   EXPECT_NE(t->shells_head, nullptr);
-  for (int i = 0; i < 3; i++) tank_frame(t);
+  for (int i = 0; i < 3; i++) step_tank(t);
   EXPECT_EQ(t->state, TS_RECOIL);
-  for (int i = 0; i < 8; i++) tank_frame(t);
+  for (int i = 0; i < 8; i++) step_tank(t);
   EXPECT_EQ(t->state, TS_IDLE);
 }
 
 TEST_F(TankFrameTest, StuckHoldsItsLastFrame) {
   TankRecord* t = place(0, 0, 600, 1);
   tank_force_state(t, TS_STUCK);
-  for (int i = 0; i < 20; i++) tank_frame(t);
+  for (int i = 0; i < 20; i++) step_tank(t);
   EXPECT_EQ(t->state, TS_STUCK);
   EXPECT_EQ(t->anim_frame, 7);
 }
@@ -192,7 +193,7 @@ TEST_F(TankFrameTest, StuckHoldsItsLastFrame) {
 TEST_F(TankFrameTest, HurtTicksOneDamageAtTheEndOfItsAnimation) {
   TankRecord* t = place(0, 0, 600, 1);
   tank_set_state(t, TS_HURT);
-  for (int i = 0; i < 8; i++) tank_frame(t);
+  for (int i = 0; i < 8; i++) step_tank(t);
   EXPECT_EQ(t->hp, 1199);
   EXPECT_EQ(t->state, TS_HIT);
 }
@@ -201,9 +202,9 @@ TEST_F(TankFrameTest, DamageNumberRisesForEightyFrames) {
   TankRecord* t = place(0, 0, 600, 1);
   tank_damage(t, 100);
   EXPECT_EQ(t->popup_value, 120);
-  for (int i = 0; i < 80; i++) tank_frame(t);
+  for (int i = 0; i < 80; i++) step_tank(t);
   EXPECT_EQ(t->popup_timer, 80);
-  tank_frame(t);
+  step_tank(t);
   EXPECT_EQ(t->popup_value, 0);
   EXPECT_EQ(t->popup_timer, 0);
 }
@@ -211,16 +212,16 @@ TEST_F(TankFrameTest, DamageNumberRisesForEightyFrames) {
 TEST_F(TankFrameTest, UsedItemIconRisesForTwentyFourFrames) {
   TankRecord* t = place(0, 0, 600, 1);
   t->item_icon_timer = 24;
-  for (int i = 0; i < 23; i++) tank_frame(t);
+  for (int i = 0; i < 23; i++) step_tank(t);
   EXPECT_EQ(t->item_icon_timer, 1);
-  tank_frame(t);
+  step_tank(t);
   EXPECT_EQ(t->item_icon_timer, 0);
 }
 
 TEST_F(TankFrameTest, ShotEndEndsTheTurnOrFiresTheDoubleShotAgain) {
   TankRecord* t = place(0, 0, 600, 1);
   place(1, 0, 1000, 0);
-  set_current_slot(0);
+  turn_set_current_slot(0);
   t->base_delay = 660;
   // A shell already past the bottom of the world leaves on its next moving frame.
   t->launch_vx = 0.0;
@@ -229,16 +230,16 @@ TEST_F(TankFrameTest, ShotEndEndsTheTurnOrFiresTheDoubleShotAgain) {
   launch_shot(t);
   t->shells_head->y = 800;
   tank_force_state(t, TS_IDLE);
-  tank_frame(t);
+  step_tank(t);
   EXPECT_EQ(t->shells_head, nullptr);
   EXPECT_EQ(t->state, TS_FIRING);
   EXPECT_EQ(t->item_in_use, 0);
-  EXPECT_EQ(turn_request(), 0);
+  EXPECT_EQ(turn_requested(), 0);
   launch_shot(t);
   t->shells_head->y = 800;
   tank_force_state(t, TS_IDLE);
-  tank_frame(t);
-  EXPECT_EQ(turn_request(), 1);
+  step_tank(t);
+  EXPECT_EQ(turn_requested(), 1);
   EXPECT_EQ(t->last_delay, 660 + 300);
 }
 
@@ -247,21 +248,21 @@ TEST_F(TankFrameTest, ShieldBreakPlaysTwice) {
   TankRecord* t = place(0, 0, 600, 1);
   ASSERT_EQ(add_shield(t), 1);
   t->shield_break_plays = 2;
-  for (int i = 0; i < 5; i++) tank_frame(t);
+  for (int i = 0; i < 5; i++) step_tank(t);
   EXPECT_EQ(t->shield_break_plays, 1);
-  tank_frame(t);
+  step_tank(t);
   EXPECT_EQ(t->shield_break_plays, 0);
 }
 
 TEST_F(TankFrameTest, HazardsHurtAStandingTank) {
   TankRecord* t = place(0, 0, 600, 1);
   ASSERT_EQ(start_fire(608, 599), 1);
-  tank_frame(t);
+  step_tank(t);
   EXPECT_EQ(t->state, TS_HURT);
   fires_clear();
   t = place(1, 0, 300, 1);
   start_cloud(340, 580);
-  tank_frame(t);
+  step_tank(t);
   EXPECT_EQ(t->state, TS_HURT);
 }
 

@@ -20,10 +20,11 @@
 #include "assets/res.h"
 #include "audio/snd.h"
 #include "cabinet/credits.h"
+#include "core/mode.h"
 #include "core/platform.h"
 #include "core/sys.h"
 #include "input/inp.h"
-#include "scenes/attract.h"
+#include "input/inp_state.h"
 #include "scenes/title_art.h"
 #include "tests/support/archive.h"
 #include "tests/support/keys.h"
@@ -124,8 +125,8 @@ class TitleTest : public ::testing::Test {
     credit_set_coins_per_credit(1);
     snd_set_game_sound(1);
     snd_set_demo_sound(1);
-    set_demo_active(0);
-    set_howto_active(0);
+    mode_set_demo_active(0);
+    mode_set_howto_active(0);
   }
   void TearDown() override {
     inp_destroy();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "input/inp_state.h"
 
 namespace {
 

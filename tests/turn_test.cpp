@@ -2,8 +2,10 @@
 // the turn set-up, the end of a turn and its delay charge, the turn timer and round clock.
 #include <gtest/gtest.h>
 
+#include "core/mode.h"
 #include "cpu/cpu.h"
 #include "match/camera.h"
+#include "match/hud.h"
 #include "match/hud_art.h"
 #include "tests/match_fixture.h"
 
@@ -41,7 +43,7 @@ TEST_F(TurnTest, DelayChargeByTurnCost) {
     a->move_per_turn = 160;
     a->move_left = 160 - c.moved;
     a->delay_total = 0;
-    set_turn_secs(c.secs_left);
+    turn_set_secs(c.secs_left);
     charge_turn_delay(a);
     EXPECT_EQ(a->last_delay, c.delay);
     EXPECT_EQ(a->delay_total, c.delay);
@@ -49,7 +51,7 @@ TEST_F(TurnTest, DelayChargeByTurnCost) {
 }
 
 TEST_F(TurnTest, DelayDigitsSuppressLeadingZeros) {
-  set_turn_secs(15);
+  turn_set_secs(15);
   a->weapon = 0;
   a->item_in_use = -1;
   a->move_left = a->move_per_turn;
@@ -65,27 +67,27 @@ TEST_F(TurnTest, DelayDigitsSuppressLeadingZeros) {
 }
 
 TEST_F(TurnTest, EndTurnHandsBackAndRequestsTheNext) {
-  set_current_slot(0);
+  turn_set_current_slot(0);
   set_player_state(0, PS_AIMING);
-  set_timer_running(1);
-  set_cpu_turn_active(1);
+  turn_set_timer_running(1);
+  mode_set_cpu_turn_active(1);
   menu_set_selection(4);
   end_turn();
-  EXPECT_EQ(timer_running(), 0);
-  EXPECT_EQ(cpu_turn_active(), 0);
-  EXPECT_EQ(turn_request(), 1);
+  EXPECT_EQ(turn_timer_running(), 0);
+  EXPECT_EQ(mode_cpu_turn_active(), 0);
+  EXPECT_EQ(turn_requested(), 1);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
   EXPECT_EQ(player_record(0)->menu_cursor, 4);
   EXPECT_EQ(a->last_delay, 660);
 }
 
 TEST_F(TurnTest, NoNewTurnOnceSomeoneHasLost) {
-  set_current_slot(0);
+  turn_set_current_slot(0);
   player_record(1)->state = PS_DEFEATED;
   player_record(0)->state = PS_ROUND_WON;
-  set_turn_request(0);
+  turn_set_requested(0);
   end_turn();
-  EXPECT_EQ(turn_request(), 0);
+  EXPECT_EQ(turn_requested(), 0);
   EXPECT_TRUE(player_in_state(0, PS_ROUND_WON));
 }
 
@@ -103,12 +105,12 @@ TEST_F(TurnTest, SetupTurnGivesControlToTheSlot) {
   EXPECT_EQ(a->immobile_turns, 1);
   EXPECT_EQ(b->hp, 1200 - 120);  // the poison bites every tank at each turn start
   EXPECT_TRUE(player_in_state(0, PS_AIMING));
-  EXPECT_EQ(timer_running(), 1);
+  EXPECT_EQ(turn_timer_running(), 1);
   EXPECT_EQ(sfx_count(274), 1);
-  set_timer_running(0);
+  turn_set_timer_running(0);
   player_record(1)->state = PS_DEFEATED;
   setup_turn(1);
-  EXPECT_EQ(timer_running(), 0);  // refused: the set-up stops
+  EXPECT_EQ(turn_timer_running(), 0);  // refused: the set-up stops
 }
 
 // --- Turn order --------------------------------------------------------------------------------
@@ -168,13 +170,13 @@ class TurnStartTest : public TurnTest {
 
 TEST_F(TurnStartTest, TheFirstTurnStartsAtOnceAndLaterOnesAfterThirtyFrames) {
   EXPECT_EQ(calls_until_start(), 1);
-  EXPECT_EQ(current_slot(), 0);
+  EXPECT_EQ(turn_current_slot(), 0);
   EXPECT_TRUE(player_in_state(0, PS_AIMING));
-  EXPECT_EQ(turn_request(), 0);
-  EXPECT_EQ(turn_hud_marker(), HUD_PLAYER_MARKERS[0]);
+  EXPECT_EQ(turn_requested(), 0);
+  EXPECT_EQ(hud_marker(), HUD_PLAYER_MARKERS[0]);
   end_turn();
   EXPECT_EQ(calls_until_start(), 30);
-  EXPECT_EQ(current_slot(), 1);
+  EXPECT_EQ(turn_current_slot(), 1);
 }
 
 TEST_F(TurnStartTest, NothingStartsWhileTheBeamRunsOrATankFalls) {
@@ -191,20 +193,20 @@ TEST_F(TurnStartTest, NothingStartsWhileTheBeamRunsOrATankFalls) {
   b->falling = 0;
   // The frames of the fall counted toward the wait; those of the beam did not.
   EXPECT_EQ(calls_until_start(), 1);
-  EXPECT_EQ(current_slot(), 1);
+  EXPECT_EQ(turn_current_slot(), 1);
 }
 
 TEST_F(TurnStartTest, DuringTheOpeningTourTheTurnIsChosenButNotSetUp) {
   start_camera_tour();
   EXPECT_EQ(try_start_turn(), 0);
-  EXPECT_EQ(current_slot(), 0);
-  EXPECT_EQ(turn_request(), 0);
+  EXPECT_EQ(turn_current_slot(), 0);
+  EXPECT_EQ(turn_requested(), 0);
   EXPECT_EQ(turn_secs(), 15);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
   int frames = 0;
-  while (camera_tour_step()) frames++;
+  while (step_tour()) frames++;
   EXPECT_TRUE(player_in_state(0, PS_AIMING));  // the tour's end set the turn up
-  EXPECT_EQ(timer_running(), 1);
+  EXPECT_EQ(turn_timer_running(), 1);
   // Two tanks: pan to the first (31 steps), the frame that turns to the second, 60 frames
   // looking, the pan to the second; the set-up comes with the next step.
   EXPECT_EQ(frames, 31 + 1 + 60 + 31);
@@ -214,14 +216,14 @@ TEST_F(TurnStartTest, APlayerWhoWonIsNotPutBackToAiming) {
   player_record(0)->state = PS_ROUND_WON;
   setup_turn(0);
   EXPECT_TRUE(player_in_state(0, PS_ROUND_WON));
-  EXPECT_EQ(timer_running(), 0);
+  EXPECT_EQ(turn_timer_running(), 0);
 }
 
 TEST_F(TurnStartTest, InTheAttractDemonstrationAHumanSlotStaysWaiting) {
-  set_demo_active(1);
+  mode_set_demo_active(1);
   setup_turn(0);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
-  EXPECT_EQ(timer_running(), 1);
+  EXPECT_EQ(turn_timer_running(), 1);
 }
 
 TEST_F(TurnStartTest, TheCpuIsHandedLastTurnsWindAndItsOpponent) {
@@ -232,25 +234,25 @@ TEST_F(TurnStartTest, TheCpuIsHandedLastTurnsWindAndItsOpponent) {
   for (const Case& c : cases) {
     set_slot_active(0, c.slot0_active);
     set_slot_active(CPU_SLOT, 1);
-    set_demo_active(c.demo);
+    mode_set_demo_active(c.demo);
     set_wind(120, 12.0);
     setup_turn(c.slot);
-    EXPECT_EQ(cpu_turn_active(), 1);
+    EXPECT_EQ(mode_cpu_turn_active(), 1);
     EXPECT_EQ(cpu_turn()->me, player_record(c.slot));
     EXPECT_EQ(cpu_turn()->opponent, player_record(c.opponent));
     EXPECT_EQ(cpu_turn()->wind, 12.0);  // before this turn's change
     EXPECT_NE(wind(), 120);
-    EXPECT_EQ(timer_running(), 1);
+    EXPECT_EQ(turn_timer_running(), 1);
     end_turn();
   }
 }
 
 TEST_F(TurnStartTest, TheFirstSetUpWithTheRoundClockAtZeroStartsSuddenDeath) {
-  set_round_clock(1);
+  turn_set_round_clock(1);
   calls_until_start();  // the turn start takes the last second
-  EXPECT_EQ(round_clock_seconds(), 0);
+  EXPECT_EQ(turn_round_clock(), 0);
   EXPECT_EQ(sudden_death(), 1);
-  EXPECT_EQ(timer_running(), 0);  // until the banner has left
+  EXPECT_EQ(turn_timer_running(), 0);  // until the banner has left
   EXPECT_EQ(centre_blink(), 1);
   EXPECT_EQ(particle_set(), 13);
 }
@@ -259,43 +261,43 @@ TEST_F(TurnStartTest, TheFirstSetUpWithTheRoundClockAtZeroStartsSuddenDeath) {
 // ------------------------------------------------------------------------------------------
 
 TEST_F(TurnStartTest, ATurnTimesOutAfter16TicksOf61FramesAndCosts150More) {
-  set_round_clock(100);
+  turn_set_round_clock(100);
   calls_until_start();
-  EXPECT_EQ(round_clock_seconds(), 99);  // the turn start takes a second
+  EXPECT_EQ(turn_round_clock(), 99);  // the turn start takes a second
   snd_sfx_log_clear();
   int frames = 0;
-  while (timer_running()) {
+  while (turn_timer_running()) {
     timer_step();
     frames++;
     ASSERT_LE(frames, 2000);
   }
   EXPECT_EQ(frames, 16 * 61);
-  EXPECT_EQ(round_clock_seconds(), 99 - 16);
+  EXPECT_EQ(turn_round_clock(), 99 - 16);
   EXPECT_EQ(turn_secs(), 0);
   // Ticks to 14..6 sound 274, to 5..0 sound 275; the sixteenth ends the turn silently.
   EXPECT_EQ(sfx_count(274), 9);
   EXPECT_EQ(sfx_count(275), 6);
   EXPECT_EQ(a->last_delay, 660 + 150);
-  EXPECT_EQ(turn_request(), 1);
+  EXPECT_EQ(turn_requested(), 1);
 }
 
 TEST_F(TurnStartTest, InTheHowToPlayDemonstrationTheTimerNeverEndsTheTurn) {
-  set_howto_active(1);
+  mode_set_howto_active(1);
   calls_until_start();
   for (int f = 0; f < 20 * 61; f++) timer_step();
-  EXPECT_EQ(timer_running(), 1);
+  EXPECT_EQ(turn_timer_running(), 1);
   EXPECT_EQ(turn_secs(), 0);
 }
 
 TEST_F(TurnTest, TheRoundClockNeverGoesBelowZero) {
-  set_round_clock(0);
+  turn_set_round_clock(0);
   start_turn_timer(0);
-  EXPECT_EQ(round_clock_seconds(), 0);
-  set_timer_running(1);
+  EXPECT_EQ(turn_round_clock(), 0);
+  turn_set_timer_running(1);
   for (int f = 0; f < 200; f++) timer_step();
-  EXPECT_EQ(round_clock_seconds(), 0);
-  set_round_clock(-5);
-  EXPECT_EQ(round_clock_seconds(), 0);
+  EXPECT_EQ(turn_round_clock(), 0);
+  turn_set_round_clock(-5);
+  EXPECT_EQ(turn_round_clock(), 0);
 }
 
 TEST_F(TurnTest, TheTimerStandsOnItsSlotsSideAndHidesInTheDemonstrations) {
@@ -310,16 +312,16 @@ TEST_F(TurnTest, TheTimerStandsOnItsSlotsSideAndHidesInTheDemonstrations) {
   for (const Case& c : cases) {
     set_slot_active(1, c.cpu ? 0 : 1);
     set_slot_active(CPU_SLOT, c.cpu);
-    set_round_clock(91);  // the turn start makes it 1:30
+    turn_set_round_clock(91);  // the turn start makes it 1:30
     start_turn_timer(c.slot);
-    set_timer_running(1);
+    turn_set_timer_running(1);
     frame([] { timer_step(); });
     EXPECT_EQ(pixel(c.x, 24), 0xFF0000u) << c.slot;
     EXPECT_EQ(pixel(c.x - 4, 47), 0x00FF00u);
     EXPECT_EQ(pixel(c.x + 6, 47), 0x0000FFu);
     EXPECT_EQ(pixel(c.x + 12, 47), 0xFFFF00u);
   }
-  set_demo_active(1);
+  mode_set_demo_active(1);
   frame([] { timer_step(); });
   EXPECT_EQ(pixel(264, 24), 0u);
 }
@@ -332,7 +334,7 @@ TEST_F(TurnTest, PlayTimeZeroGivesAFortySecondRound) {
     eeprom_write_u8(EE_PLAY_TIME, static_cast<uint8_t>(c.stored));
     settings_load();
     start_round_clock();
-    EXPECT_EQ(round_clock_seconds(), c.seconds);
+    EXPECT_EQ(turn_round_clock(), c.seconds);
   }
 }
 
@@ -351,15 +353,15 @@ TEST_F(TurnTest, DelayResetTakesTheKindTheTankHasNow) {
 
 TEST_F(TurnTest, TheTurnMarkerBobs35PixelsAboveTheMovingTank) {
   solid(TURN_MARKERS[1], 6, 6, 0x00FF00, 2);
-  set_current_slot(1);
+  turn_set_current_slot(1);
   player_record(0)->join_time = 1;
   player_record(1)->join_time = 0;
   reset_turn_cycle();
   end_turn();
   try_start_turn();
-  ASSERT_EQ(current_slot(), 1);
+  ASSERT_EQ(turn_current_slot(), 1);
   center_camera(b->x, b->y);
-  frame([this] { turn_marker_step(b); });
+  frame([this] { hud_turn_marker_step(b); });
   EXPECT_EQ(pixel(b->x - camera_x(), b->y - camera_y() - 35), 0x00FF00u);
   EXPECT_EQ(pixel(b->x - camera_x(), b->y - camera_y() - 36), 0u);
 }

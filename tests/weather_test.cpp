@@ -158,7 +158,7 @@ TEST_F(WeatherTest, TheBannerBouncesRestsOnItsLineThenStartsTheTimer) {
   solid(SUDDEN_DEATH_BANNER, 220, 40, 0xFF8000);
   snd_sfx_log_clear();
   start_sudden_death();
-  EXPECT_EQ(timer_running(), 0);
+  EXPECT_EQ(turn_timer_running(), 0);
   int upturns = 0, still = 0, frames = 0;
   int last_y = sudden_death_banner_y();
   int last_dir = 1;
@@ -169,7 +169,7 @@ TEST_F(WeatherTest, TheBannerBouncesRestsOnItsLineThenStartsTheTimer) {
       EXPECT_EQ(pixel(50, last_y), 0xFF8000u) << frames;
     }
     if (!sudden_death_banner_visible()) break;
-    ASSERT_EQ(timer_running(), 0);
+    ASSERT_EQ(turn_timer_running(), 0);
     int y = sudden_death_banner_y();
     int dir = y > last_y ? 1 : (y < last_y ? -1 : 0);
     if (dir == -1 && last_dir == 1) upturns++;
@@ -183,7 +183,7 @@ TEST_F(WeatherTest, TheBannerBouncesRestsOnItsLineThenStartsTheTimer) {
   EXPECT_GE(still, 74);
   EXPECT_EQ(last_y, 51);
   EXPECT_EQ(frames, 211);
-  EXPECT_EQ(timer_running(), 1);
+  EXPECT_EQ(turn_timer_running(), 1);
   EXPECT_EQ(played(262), 1);
   EXPECT_GT(played(278), 0);
 }
@@ -227,9 +227,9 @@ TEST_F(WeatherTest, EachTurnTheGroundSinksTwiceEightRows) {
 TEST_F(WeatherTest, SuddenDeathStartsOnceAndEndsWithTheBattle) {
   start_sudden_death();
   ASSERT_EQ(sudden_death(), 1);
-  set_timer_running(1);
+  turn_set_timer_running(1);
   start_sudden_death();  // already on: nothing happens
-  EXPECT_EQ(timer_running(), 1);
+  EXPECT_EQ(turn_timer_running(), 1);
   end_sudden_death();
   EXPECT_EQ(sudden_death(), 0);
   EXPECT_EQ(sudden_death_banner_visible(), 0);

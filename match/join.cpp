@@ -1,5 +1,5 @@
-// The join step shared by the start scene, the selection scenes, the shop, the continue scene and
-// the battle control.
+#include "match/join.h"
+
 #include <cstdint>
 
 #include "audio/snd.h"
@@ -14,7 +14,7 @@ constexpr int SOUND_PLAYER_JOINED = 0x102;
 
 }  // namespace
 
-int inp_join_edge(int player) {
+int join_edge(int player) {
   if (!inp_start_held(player)) {
     inp_latch_set(LATCH_START, player, 0);
     return 0;
@@ -24,12 +24,12 @@ int inp_join_edge(int player) {
   if (is_slot_active(player) || !credit_consume()) return 0;
   snd_play_sfx(SOUND_PLAYER_JOINED);
   player_join(player);
-  count_play();
+  join_count_play();
   return 1;
 }
 
 // The counter wraps at its 32-bit limit rather than overflowing.
-void count_play() {
+void join_count_play() {
   const uint32_t plays = static_cast<uint32_t>(eeprom_read_u32(EE_PLAY_COUNTER)) + 1u;
   eeprom_write_u32(EE_PLAY_COUNTER, static_cast<int32_t>(plays));
 }
