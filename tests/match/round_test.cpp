@@ -12,7 +12,7 @@
 #include "scenes/mapselect.h"
 #include "scenes/select.h"
 #include "scenes/shop.h"
-#include "tests/match_fixture.h"
+#include "tests/support/match_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "cabinet/credits.h"
 #include "core/mode.h"
 #include "match/overlay_art.h"
-#include "tests/match_fixture.h"
+#include "tests/support/match_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/mode.h"
-#include "tests/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace match_test {
 

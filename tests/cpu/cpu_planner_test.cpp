@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "core/mode.h"
-#include "tests/cpu_fixture.h"
+#include "tests/support/cpu_fixture.h"
 
 namespace {
 

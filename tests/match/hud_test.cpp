@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "match/hud_art.h"
-#include "tests/match_fixture.h"
+#include "tests/support/match_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "tests/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace {
 

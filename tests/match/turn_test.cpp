@@ -7,7 +7,7 @@
 #include "match/camera.h"
 #include "match/hud.h"
 #include "match/hud_art.h"
-#include "tests/match_fixture.h"
+#include "tests/support/match_fixture.h"
 
 namespace {
 

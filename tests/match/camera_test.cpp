@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mode.h"
-#include "tests/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace {
 

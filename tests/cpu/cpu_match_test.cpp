@@ -9,7 +9,7 @@
 
 #include "battle/tank_art.h"
 #include "match/round.h"
-#include "tests/cpu_fixture.h"
+#include "tests/support/cpu_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/mode.h"
 #include "core/sys.h"
 #include "match/turn.h"
-#include "tests/attract_fixture.h"
+#include "tests/support/attract_fixture.h"
 
 namespace {
 

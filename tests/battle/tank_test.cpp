@@ -4,7 +4,7 @@
 
 #include "battle/tank_art.h"
 #include "core/mode.h"
-#include "tests/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace {
 

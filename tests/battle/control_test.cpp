@@ -5,7 +5,7 @@
 #include "battle/tank_art.h"
 #include "input/inp.h"
 #include "input/inp_state.h"
-#include "tests/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // ground and background windows through the camera, read back from a software renderer.
 #include <gtest/gtest.h>
 
-#include "tests/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "cpu/queue.h"
 #include "match/turn.h"
 #include "scenes/howto_art.h"
-#include "tests/attract_fixture.h"
+#include "tests/support/attract_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "match/overlay_art.h"
-#include "tests/match_fixture.h"
+#include "tests/support/match_fixture.h"
 
 namespace {
 

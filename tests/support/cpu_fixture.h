@@ -4,7 +4,7 @@
 
 #include "core/mode.h"
 #include "cpu/cpu.h"
-#include "tests/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace cpu_test {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mode.h"
-#include "tests/cpu_fixture.h"
+#include "tests/support/cpu_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/shell_art.h"
-#include "tests/battle_fixture.h"
+#include "tests/support/battle_fixture.h"
 
 namespace {
 
