@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "assets/res_failed.h"
+#include "assets/res_limits.h"
 #include "core/sys.h"
 #include "core/win.h"
 
@@ -16,8 +17,6 @@ constexpr int SCREEN_W = 320;
 constexpr int SCREEN_H = 240;
 constexpr int VIEW_H = 196;  // the battle view above the 44-pixel HUD strip
 constexpr int FADE_LEVELS = 31;
-// A texture holds 4 bytes a pixel whatever the file's depth; a kept surface is counted alike.
-constexpr uint64_t DECODED_PIXEL_BYTES = 4;
 // Anchors come from picture files; placements are kept within this so a damaged anchor can
 // only put a frame far off screen, never overflow.
 constexpr int64_t COORD_LIMIT = int64_t{1} << 30;
@@ -67,7 +66,7 @@ void unlink_node(int node) {
 uint64_t sprite_bytes(const Sprite& sprite) {
   uint64_t bytes = 0;
   for (const SpriteFrame& f : sprite.frames) {
-    if (f.texture) bytes += gfx_decoded_size(uint64_t{f.width} * f.height, f.surface ? 1 : 0);
+    if (f.texture) bytes += ics_decoded_size(uint64_t{f.width} * f.height, f.surface ? 1 : 0);
   }
   return bytes;
 }
@@ -100,10 +99,21 @@ void set_draw_colour(uint32_t colour, uint8_t alpha) {
                          static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour), alpha);
 }
 
+// The archive's picture loader: the entry read from memory for the current renderer.
+Sprite* load_picture(const uint8_t* data, size_t size, ResId id, int keep) {
+  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!stream) return nullptr;
+  Sprite* sprite = gfx_read_picture(gfx.renderer, stream, id, keep);
+  SDL_RWclose(stream);
+  return sprite;
+}
+
 }  // namespace
 
 void gfx_set_renderer(SDL_Renderer* renderer) {
   gfx.renderer = renderer;
+  res_set_image_loader(load_picture);
+  res_set_image_claim(gfx_claim_fits);
 }
 SDL_Renderer* gfx_renderer() {
   return gfx.renderer;
@@ -155,12 +165,33 @@ int gfx_cache_count() {
   return gfx.used;
 }
 
-uint64_t gfx_decoded_size(uint64_t pixels, int keep) {
-  return pixels * DECODED_PIXEL_BYTES * (keep ? 2 : 1);
-}
-
 uint64_t gfx_decoded_bytes() {
   return gfx.decoded_bytes;
+}
+
+int gfx_claim_fits(const uint8_t* head, size_t size) {
+  const uint64_t pixels = ics_first_frame_pixels(head, size);
+  return gfx.decoded_bytes + ics_decoded_size(pixels, 0) <= RES_MAX_DECODED_BYTES ? 1 : 0;
+}
+
+Sprite* gfx_read_picture(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep) {
+  if (!stream || SDL_RWseek(stream, 0, RW_SEEK_SET) < 0) return nullptr;
+  int node = gfx_cache_take();
+  if (node < 0) return nullptr;
+  const uint64_t held = gfx.decoded_bytes;
+  const uint64_t budget = held < RES_MAX_DECODED_BYTES ? RES_MAX_DECODED_BYTES - held : 0;
+  int over_budget = 0;
+  std::unique_ptr<Sprite> sprite = ics_decode(renderer, stream, keep, budget, &over_budget);
+  if (over_budget) {
+    // Past the decoded-picture budget: missing until the next scene entry empties the cache.
+    gfx_free_sprite(std::move(sprite));
+    gfx_cache_drop(node);
+    res_note_missing(id);
+    return nullptr;
+  }
+  if (sprite) return gfx_cache_store(node, id, std::move(sprite));
+  gfx_cache_drop(node);
+  return nullptr;
 }
 
 Sprite* gfx_get(ResId id) {
@@ -198,7 +229,7 @@ int gfx_release_all() {
   return freed;
 }
 
-void scene_reset_assets() {
+void gfx_enter_scene() {
   gfx_release_all();
   if (WindowContext* window = sys_window()) win_request_resync(window);
 }

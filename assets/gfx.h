@@ -10,6 +10,7 @@
 #include "assets/res.h"
 
 struct SDL_Renderer;
+struct SDL_RWops;
 
 // Size of the cache's node pool: at most this many pictures are loaded between two resets.
 constexpr int GFX_CACHE_NODES = 1024;
@@ -41,7 +42,7 @@ struct GfxRect {
 };
 
 // The renderer every texture is made for and every operation draws on. Set by start-up (and
-// tests); null draws nothing.
+// tests); null draws nothing. It also installs the archive's picture loader.
 void gfx_set_renderer(SDL_Renderer* renderer);
 SDL_Renderer* gfx_renderer();
 
@@ -53,22 +54,28 @@ Sprite* gfx_get(ResId id);
 // Frees every cached picture and empties the cache; returns how many were freed.
 int gfx_release_all();
 // Scene entry: empties the cache and asks the pacing to restart after the loads to come.
-void scene_reset_assets();
+void gfx_enter_scene();
 // Destroys a picture's textures and kept surfaces and frees it (used by the cache).
 void gfx_free_sprite(std::unique_ptr<Sprite> sprite);
 
-// The image reader's side of the cache: takes a free node and links it at the tail before a
-// read (-1 when all nodes are in use), then either stores the result in it or drops it.
+// The cache's reading side: takes a free node and links it at the tail before a read (-1 when
+// all nodes are in use), then either stores the result in it or drops it.
 int gfx_cache_take();
 Sprite* gfx_cache_store(int node, ResId id, std::unique_ptr<Sprite> sprite);
 void gfx_cache_drop(int node);
+// Reads one picture file from the start of a seekable stream with the image reader and enters
+// it in the cache under id (keep 1 keeps each frame's surface); null when the file holds no
+// picture (reason left in SDL_GetError) or the cache is full. The archive's picture loader.
+Sprite* gfx_read_picture(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep);
 // Nodes in use (tests and diagnostics).
 int gfx_cache_count();
-// Decoded bytes a picture of that many pixels takes (keep 1: with its kept surfaces).
-uint64_t gfx_decoded_size(uint64_t pixels, int keep);
-// Decoded bytes the cached pictures hold now; the image reader keeps it within
-// RES_MAX_DECODED_BYTES.
+// Decoded bytes the cached pictures hold now (ics_decoded_size); gfx_read_picture keeps it
+// within RES_MAX_DECODED_BYTES.
 uint64_t gfx_decoded_bytes();
+// The archive's quick look before it extracts an entry: 0 when its first bytes begin a picture
+// whose first frame alone would take the cache past its decoded-picture budget; 1 otherwise (not
+// a picture, or too short to say).
+int gfx_claim_fits(const uint8_t* head, size_t size);
 
 // --- Measuring (0 for an id without a picture) ---------------------------------------------
 

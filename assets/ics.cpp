@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#include "assets/gfx.h"
 #include "assets/res_limits.h"
 
 namespace {
@@ -32,6 +31,8 @@ constexpr uint32_t MAX_FRAME_SIDE = RES_MAX_FRAME_SIDE;
 constexpr uint64_t MAX_FRAME_PIXELS = RES_MAX_FRAME_PIXELS;
 constexpr uint64_t MAX_FILE_PIXELS = RES_MAX_PICTURE_PIXELS;
 constexpr uint32_t MAX_FRAME_SLOTS = 4096;
+// A texture holds 4 bytes a pixel whatever the file's depth; a kept surface is counted alike.
+constexpr uint64_t DECODED_PIXEL_BYTES = 4;
 // Every chunk moves the read position on by at least its header, and a frame needs at least
 // that much, so a file cannot fill more slots than its remaining bytes over this.
 constexpr uint32_t MIN_CHUNK_ADVANCE = CHUNK_HEADER_SIZE;
@@ -164,7 +165,7 @@ SDL_Surface* create_surface(Reader& rd, const FrameHeader& h) {
       pixels > rd.pixels_left) {
     return nullptr;
   }
-  const uint64_t bytes = gfx_decoded_size(pixels, rd.keep);
+  const uint64_t bytes = ics_decoded_size(pixels, rd.keep);
   if (bytes > rd.budget_left) {
     rd.over_budget = 1;
     rd.ok = 0;
@@ -321,29 +322,24 @@ void read_chunks(Reader& rd) {
 
 }  // namespace
 
-Sprite* ics_read(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep) {
-  if (!stream || SDL_RWseek(stream, 0, RW_SEEK_SET) < 0) return nullptr;
-  int node = gfx_cache_take();
-  if (node < 0) return nullptr;
+std::unique_ptr<Sprite> ics_decode(SDL_Renderer* renderer, SDL_RWops* stream, int keep,
+                                   uint64_t budget, int* over_budget) {
   Reader rd;
   rd.renderer = renderer;
   rd.stream = stream;
   rd.keep = keep;
-  const uint64_t held = gfx_decoded_bytes();
-  rd.budget_left = held < RES_MAX_DECODED_BYTES ? RES_MAX_DECODED_BYTES - held : 0;
+  rd.budget_left = budget;
   if (read_file_header(stream)) read_chunks(rd);
-  if (rd.over_budget) {
-    gfx_cache_drop(node);
-    res_note_missing(id);
-    return nullptr;
-  }
-  if (rd.sprite) return gfx_cache_store(node, id, std::move(rd.sprite));
-  gfx_cache_drop(node);
-  return nullptr;
+  if (over_budget) *over_budget = rd.over_budget;
+  return std::move(rd.sprite);
 }
 
-int ics_claim_fits(const uint8_t* head, size_t size) {
-  if (size < FILE_HEADER_SIZE || !tag_is(head, "RIFF") || !tag_is(head + 8, "ICS ")) return 1;
+uint64_t ics_decoded_size(uint64_t pixels, int keep) {
+  return pixels * DECODED_PIXEL_BYTES * (keep ? 2 : 1);
+}
+
+uint64_t ics_first_frame_pixels(const uint8_t* head, size_t size) {
+  if (size < FILE_HEADER_SIZE || !tag_is(head, "RIFF") || !tag_is(head + 8, "ICS ")) return 0;
   size_t pos = FILE_HEADER_SIZE;
   while (pos + CHUNK_HEADER_SIZE + FRAME_HEADER_SIZE <= size) {
     const uint32_t length = le32(head + pos + 4);
@@ -352,13 +348,12 @@ int ics_claim_fits(const uint8_t* head, size_t size) {
       const uint64_t pixels = uint64_t{h.width} * h.height;
       // A frame beyond the per-frame limits is skipped, not decoded, so it claims nothing.
       if (h.width > MAX_FRAME_SIDE || h.height > MAX_FRAME_SIDE || pixels > MAX_FRAME_PIXELS) {
-        return 1;
+        return 0;
       }
-      const uint64_t held = gfx_decoded_bytes();
-      return held + gfx_decoded_size(pixels, 0) <= RES_MAX_DECODED_BYTES ? 1 : 0;
+      return pixels;
     }
-    if (length > size) return 1;
+    if (length > size) return 0;
     pos += CHUNK_HEADER_SIZE + length;
   }
-  return 1;
+  return 0;
 }

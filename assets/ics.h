@@ -1,12 +1,11 @@
 // Image reader: decodes one ICS RIFF picture (a list of frames with depth, colour key, display
-// time and anchor) into textures and enters the result in the sprite cache.
+// time and anchor) into textures.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-#include "assets/res.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,15 +36,20 @@ struct Sprite {
   std::vector<SpriteFrame> frames;
 };
 
-// Reads one file from the start of a seekable stream, decodes every frame into a texture for
-// the renderer and enters the picture in the sprite cache under id; keep 1 keeps each frame's
-// surface. Null when the file holds no picture (reason left in SDL_GetError) or the cache is
-// full. Called by res_load.
-Sprite* ics_read(SDL_Renderer* renderer, SDL_RWops* stream, ResId id, int keep);
+// Decodes one file from the stream's current position (the start of the file) into a texture
+// per frame for the renderer; keep 1 keeps each frame's surface. Null when the file holds no
+// picture (reason left in SDL_GetError). The frames may take at most budget decoded bytes
+// (ics_decoded_size); when a frame would take more, *over_budget is set to 1 (else 0), the read
+// stops and the caller frees the frames decoded so far: the picture is refused whole. The sprite
+// cache enters the result (gfx_read_picture).
+std::unique_ptr<Sprite> ics_decode(SDL_Renderer* renderer, SDL_RWops* stream, int keep,
+                                   uint64_t budget, int* over_budget);
 
-// Bytes of an entry's start that ics_claim_fits looks at.
-constexpr size_t ICS_CLAIM_HEAD = 128;
-// The quick look before an entry is extracted: 0 when the bytes begin an ICS picture whose first
-// frame alone would take the sprite cache past its decoded-picture budget; 1 otherwise (not a
-// picture, or too short to say).
-int ics_claim_fits(const uint8_t* head, size_t size);
+// Decoded bytes a picture of that many pixels takes: 4 a pixel for its textures whatever the
+// file's depth, and as much again with kept surfaces (keep 1).
+uint64_t ics_decoded_size(uint64_t pixels, int keep);
+
+// The quick look at an entry's first bytes before it is extracted: the pixels of the first frame
+// that the bytes of an ICS picture claim; 0 when they are not a picture, are too short to say,
+// or the frame is past the per-frame limits (it would be skipped, so it claims nothing).
+uint64_t ics_first_frame_pixels(const uint8_t* head, size_t size);

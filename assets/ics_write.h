@@ -1,4 +1,4 @@
-// Image writer: builds ICS RIFF picture files (the format ics_read decodes) from plain pixel
+// Image writer: builds ICS RIFF picture files (the format ics_decode reads) from plain pixel
 // arrays. Used by the asset pack and by the tests.
 #pragma once
 

@@ -1,19 +1,16 @@
 #include "assets/res.h"
 
-#include <SDL.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "assets/gfx.h"
-#include "assets/ics.h"
 #include "assets/res_failed.h"
 #include "assets/res_limits.h"
-#include "audio/snd.h"
 #include "core/file_check.h"
 #include "core/platform.h"
 #include "core/sys.h"
@@ -39,11 +36,14 @@ struct ResState {
   int missing_count = 0;
   std::array<int, MISSING_SLOTS> missing_set{};  // index into missing + 1; 0 empty
   int extractions = 0;                           // entries whose extraction was started
+  ResImageLoader image_loader = nullptr;
+  ResImageClaim image_claim = nullptr;
+  ResSoundLoader sound_loader = nullptr;
 };
 
 ResState res;
 
-// An extracted entry; the block is the caller's to free with SDL_free.
+// An extracted entry; the block is the caller's to free with res_free.
 struct Entry {
   uint8_t* data = nullptr;
   size_t size = 0;
@@ -69,16 +69,18 @@ zip_int64_t locate(ResId id) {
   return zip_name_locate(res.zip, name.data(), ZIP_FL_NOCASE);
 }
 
-// Reads the first bytes of a picture entry and asks the image reader whether what they claim
-// can fit; music and sound ids, an entry that is not a picture, or one too short to say, pass.
+// Reads the first bytes of a picture entry and asks the installed claim check whether what they
+// claim can fit; music and sound ids, an entry that is not a picture, or one too short to say,
+// pass, and so does everything while no check is installed.
 int claim_fits(ResId id, zip_int64_t index) {
   if (id >= 1 && id <= LAST_SOUND_ID) return 1;
-  std::array<uint8_t, ICS_CLAIM_HEAD> head{};
+  if (!res.image_claim) return 1;
+  std::array<uint8_t, RES_CLAIM_HEAD> head{};
   zip_file_t* file = zip_fopen_index(res.zip, static_cast<zip_uint64_t>(index), 0);
   if (!file) return 1;
   const zip_int64_t got = zip_fread(file, head.data(), head.size());
   zip_fclose(file);
-  return got > 0 ? ics_claim_fits(head.data(), static_cast<size_t>(got)) : 1;
+  return got > 0 ? res.image_claim(head.data(), static_cast<size_t>(got)) : 1;
 }
 
 // Reads the entry whole; a short read, surplus data or a checksum failure is no entry.
@@ -91,7 +93,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   if (!file) return 0;
   ++res.extractions;
   size_t size = static_cast<size_t>(st.size);
-  auto* data = static_cast<uint8_t*>(SDL_malloc(size ? size : 1));
+  auto* data = static_cast<uint8_t*>(std::malloc(size ? size : 1));
   int ok = data != nullptr;
   if (ok && size) ok = zip_fread(file, data, size) == static_cast<zip_int64_t>(size);
   // Reading on to the end makes the reader check the entry's length and checksum.
@@ -99,7 +101,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   if (ok) ok = zip_fread(file, &extra, 1) == 0;
   zip_fclose(file);
   if (!ok) {
-    SDL_free(data);
+    std::free(data);
     return 0;
   }
   out.data = data;
@@ -127,25 +129,43 @@ ResLoaded load_raw(const Entry& entry) {
   return loaded;
 }
 
-// Tries the image reader, then (for sound ids) the sound loader, each from the start of the
-// stream; whatever is neither ends in the raw buffer.
+// Tries the image loader, then (for sound ids) the sound loader, each on the whole entry;
+// whatever is neither ends in the raw buffer.
 ResLoaded dispatch(ResId id, int keep, const Entry& entry) {
   ResLoaded loaded;
-  SDL_RWops* stream =
-      entry.size ? SDL_RWFromConstMem(entry.data, static_cast<int>(entry.size)) : nullptr;
-  if (stream) {
-    loaded.sprite = ics_read(gfx_renderer(), stream, id, keep);
+  if (entry.size) {
+    if (res.image_loader) loaded.sprite = res.image_loader(entry.data, entry.size, id, keep);
     if (loaded.sprite) {
       loaded.kind = RES_IMAGE;
-    } else if (id >= FIRST_SOUND_ID && id <= LAST_SOUND_ID &&
-               SDL_RWseek(stream, 0, RW_SEEK_SET) == 0) {
-      loaded.sound_slot = snd_load_chunk(stream, id);
+    } else if (id >= FIRST_SOUND_ID && id <= LAST_SOUND_ID && res.sound_loader) {
+      loaded.sound_slot = res.sound_loader(entry.data, entry.size, id);
       if (loaded.sound_slot >= 0) loaded.kind = RES_SOUND;
     }
-    SDL_RWclose(stream);
   }
   if (loaded.kind == RES_NONE) loaded = load_raw(entry);
   return loaded;
+}
+
+// The whole file, or null (with size 0) when it cannot be read, is empty or is bigger than the
+// archive budget. Only a regular file is read: a FIFO or device would block or never end, and a
+// huge file would take the machine's memory.
+uint8_t* read_file(const std::string& path, size_t* size) {
+  *size = 0;
+  int64_t length = 0;
+  std::FILE* file = file_open_regular(path.c_str(), &length);
+  if (!file) return nullptr;
+  uint8_t* block = nullptr;
+  if (length > 0 && static_cast<uint64_t>(length) <= RES_MAX_ARCHIVE_BYTES) {
+    block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length)));
+  }
+  const size_t want = block ? static_cast<size_t>(length) : 0;
+  if (block && std::fread(block, 1, want, file) != want) {
+    std::free(block);
+    block = nullptr;
+  }
+  std::fclose(file);
+  if (block) *size = want;
+  return block;
 }
 
 int open_block(uint8_t* block, size_t size) {
@@ -156,7 +176,7 @@ int open_block(uint8_t* block, size_t size) {
   zip_error_fini(&error);
   if (!zip) {
     if (source) zip_source_free(source);
-    SDL_free(block);
+    std::free(block);
     return 0;
   }
   res.file = block;
@@ -167,32 +187,18 @@ int open_block(uint8_t* block, size_t size) {
 
 }  // namespace
 
-// Only a regular file no bigger than the archive budget is read: a FIFO or device would block
-// or never end, and a huge file would take the machine's memory.
 int res_open() {
   res_close();
-  std::string path = plat_archive_path(sys_base_path());
-  int64_t size = 0;
-  std::FILE* file = file_open_regular(path.c_str(), &size);
-  if (!file) return 0;
-  uint8_t* block = nullptr;
-  if (size > 0 && static_cast<uint64_t>(size) <= RES_MAX_ARCHIVE_BYTES) {
-    block = static_cast<uint8_t*>(SDL_malloc(static_cast<size_t>(size)));
-  }
-  int read =
-      block && std::fread(block, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
-  std::fclose(file);
-  if (!read) {
-    SDL_free(block);
-    return 0;
-  }
-  return open_block(block, static_cast<size_t>(size));
+  size_t size = 0;
+  uint8_t* block = read_file(plat_archive_path(sys_base_path()), &size);
+  if (!block) return 0;
+  return open_block(block, size);
 }
 
 int res_open_bytes(const uint8_t* data, size_t size) {
   res_close();
   if (!data || size == 0) return 0;
-  auto* block = static_cast<uint8_t*>(SDL_malloc(size));
+  auto* block = static_cast<uint8_t*>(std::malloc(size));
   if (!block) return 0;
   std::memcpy(block, data, size);
   return open_block(block, size);
@@ -202,7 +208,7 @@ void res_close() {
   res_failed_forget();  // failures belong to the archive they came from
   if (res.zip) zip_discard(res.zip);
   res.zip = nullptr;
-  SDL_free(res.file);
+  std::free(res.file);
   res.file = nullptr;
   res.file_size = 0;
 }
@@ -211,7 +217,7 @@ ResLoaded res_load(ResId id, int keep) {
   Entry entry;
   if (res_failed_known(id) || !find_entry(id, entry)) return ResLoaded{};
   ResLoaded loaded = dispatch(id, keep, entry);
-  SDL_free(entry.data);
+  std::free(entry.data);
   return loaded;
 }
 
@@ -227,7 +233,17 @@ uint8_t* res_extract(ResId id, size_t* size) {
 }
 
 void res_free(void* block) {
-  SDL_free(block);
+  std::free(block);
+}
+
+void res_set_image_loader(ResImageLoader loader) {
+  res.image_loader = loader;
+}
+void res_set_image_claim(ResImageClaim claim) {
+  res.image_claim = claim;
+}
+void res_set_sound_loader(ResSoundLoader loader) {
+  res.sound_loader = loader;
 }
 
 int res_missing_count() {

@@ -1,5 +1,6 @@
 // Resource archive: Resource.zip read whole into memory, entries found by their 32-bit id
-// (named "%08X") and handed to the image reader, the sound loader or the raw buffer.
+// (named "%08X") and handed to the picture loader or the sound loader that the drawing and audio
+// modules install, or else to the raw buffer.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,21 @@ struct ResLoaded {
   size_t raw_size = 0;           // RES_RAW: how many bytes this load copied into it
 };
 
+// A loader takes one whole entry: the picture loader returns the picture (already in the sprite
+// cache) or null, the sound loader the chunk slot it filled or -1. Without a loader that kind of
+// entry ends in the raw buffer.
+using ResImageLoader = Sprite* (*)(const uint8_t* data, size_t size, ResId id, int keep);
+using ResSoundLoader = int (*)(const uint8_t* data, size_t size, ResId id);
+// The picture loader's quick look before a picture id's entry is extracted: given the entry's
+// first RES_CLAIM_HEAD bytes (fewer when it is shorter), 0 when what they claim cannot fit, and
+// then the entry counts as missing without being extracted; 1 otherwise.
+using ResImageClaim = int (*)(const uint8_t* head, size_t size);
+constexpr size_t RES_CLAIM_HEAD = 128;
+// Installed by gfx_set_renderer and snd_open (null uninstalls).
+void res_set_image_loader(ResImageLoader loader);
+void res_set_image_claim(ResImageClaim claim);
+void res_set_sound_loader(ResSoundLoader loader);
+
 // Reads the archive beside the program (through the paths seam) into memory and opens it.
 // 1 on success, 0 when there is no usable archive. Called once at start-up.
 int res_open();
@@ -38,7 +54,7 @@ void res_close();
 ResLoaded res_load(ResId id, int keep);
 // res_load with keep 1: a fresh editable copy, linked into the cache even when the id is cached.
 ResLoaded res_load_kept(ResId id);
-// Extracts an entry into a new block the caller frees with res_free (or SDL_free); null with
+// Extracts an entry into a new block the caller frees with res_free; null with
 // size 0 when there is no such entry. Used for music, which streams from the block.
 uint8_t* res_extract(ResId id, size_t* size);
 // Frees a block returned by res_extract. Accepts null.

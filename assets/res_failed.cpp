@@ -8,19 +8,19 @@ constexpr int FAILED_SLOTS = 2 * RES_FAILED_MAX;  // open addressing, at most ha
 static_assert((FAILED_SLOTS & (FAILED_SLOTS - 1)) == 0, "probe mask needs a power of two");
 
 struct FailedState {
-  std::array<ResId, FAILED_SLOTS> ids{};
+  std::array<uint32_t, FAILED_SLOTS> ids{};
   std::array<uint8_t, FAILED_SLOTS> used{};
   int count = 0;
 };
 
 FailedState failed;
 
-uint32_t first_slot(ResId id) {
+uint32_t first_slot(uint32_t id) {
   return (id * 2654435761u) & (FAILED_SLOTS - 1);
 }
 
 // The slot holding id, or the empty slot where it would go.
-uint32_t find_slot(ResId id) {
+uint32_t find_slot(uint32_t id) {
   uint32_t slot = first_slot(id);
   while (failed.used[slot] && failed.ids[slot] != id) slot = (slot + 1) & (FAILED_SLOTS - 1);
   return slot;
@@ -28,7 +28,7 @@ uint32_t find_slot(ResId id) {
 
 }  // namespace
 
-void res_failed_mark(ResId id) {
+void res_failed_mark(uint32_t id) {
   const uint32_t slot = find_slot(id);
   if (failed.used[slot] || failed.count >= RES_FAILED_MAX) return;
   failed.used[slot] = 1;
@@ -36,7 +36,7 @@ void res_failed_mark(ResId id) {
   ++failed.count;
 }
 
-int res_failed_known(ResId id) {
+int res_failed_known(uint32_t id) {
   return failed.used[find_slot(id)] ? 1 : 0;
 }
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "core/mode.h"
 #include "match/rng.h"
-#include "scenes/attract.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ AudioState audio;
 
 // The attract demonstration battle or the how-to-play demonstration.
 int demonstration_running() {
-  return demo_active() || howto_active();
+  return mode_demo_active() || mode_howto_active();
 }
 
 void log_sfx(int id) {
@@ -119,6 +119,7 @@ int play_effect(int id) {
 }  // namespace
 
 int snd_open() {
+  res_set_sound_loader(snd_load_chunk);
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) return 0;
   return Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 256) == 0 ? 1 : 0;
 }
@@ -135,11 +136,13 @@ int snd_sound_position(int id) {
   return -1;
 }
 
-int snd_load_chunk(SDL_RWops* stream, ResId id) {
-  if (!stream || id > 0xFFFF) return -1;
+int snd_load_chunk(const uint8_t* data, size_t size, ResId id) {
+  if (!data || size == 0 || id > 0xFFFF) return -1;
   const int position = snd_sound_position(static_cast<int>(id));
   if (position < 0) return -1;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!stream) return -1;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
   if (!chunk) return -1;
   if (audio.chunks[position]) Mix_FreeChunk(audio.chunks[position]);
   audio.chunks[position] = chunk;

@@ -2,9 +2,8 @@
 // SDL_mixer, gated by the GAME SOUND and DEMO SOUND settings.
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "assets/res.h"
@@ -21,17 +20,18 @@ constexpr int SND_TITLE_MUSIC = 39;   // the one track gated by DEMO SOUND
 // sudden death 23-25, and the scene tracks 32-39.
 constexpr std::array<int, 23> SND_MUSIC_IDS = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                                23, 24, 25, 32, 33, 34, 35, 36, 37, 38, 39};
-constexpr int SND_COIN = 0x101;       // the one effect heard during demonstrations
-constexpr int SND_LOG_SIZE = 64;      // effect ids kept per frame for the runner's trace
+constexpr int SND_COIN = 0x101;   // the one effect heard during demonstrations
+constexpr int SND_LOG_SIZE = 64;  // effect ids kept per frame for the runner's trace
 
-// Start-up: the mixer with OGG at 22050 Hz, 16-bit mono, 256-frame buffers. 1 when both the
-// OGG decoder and the device came up; 0 leaves the game silent.
+// Start-up: installs the archive's sound loader, then the mixer with OGG at 22050 Hz, 16-bit
+// mono, 256-frame buffers. 1 when both the OGG decoder and the device came up; 0 leaves the game
+// silent.
 int snd_open();
 // Shutdown, after snd_free_chunks and snd_stop_music: closes the device and the mixer.
 void snd_close();
-// The archive's loader for ids 256-511: decodes the stream (not closed here) into the slot of
-// the id's table position; returns the slot, or -1 when the id is not an effect or loading failed.
-int snd_load_chunk(SDL_RWops* stream, ResId id);
+// The archive's loader for ids 256-511: decodes one whole entry into the slot of the id's table
+// position; returns the slot, or -1 when the id is not an effect or loading failed.
+int snd_load_chunk(const uint8_t* data, size_t size, ResId id);
 // Start-up, after snd_open: loads every effect of the table from the archive.
 void snd_preload();
 // Shutdown: frees every loaded chunk.

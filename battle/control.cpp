@@ -8,9 +8,11 @@
 #include "battle/tank_art.h"
 #include "battle/tank_move.h"
 #include "cabinet/credits.h"
+#include "core/poll.h"
 #include "core/sys.h"
 #include "input/inp.h"
 #include "match/camera.h"
+#include "match/join.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "match/turn.h"
@@ -29,16 +31,11 @@ struct SlotLatches {
   int menu_up = 0;
   int menu_down = 0;
   int fire_held = 0;
-  int fire_ready = 0;
   int button2 = 0;
 };
 
 struct ControlState {
   std::array<SlotLatches, HUMAN_SLOTS> latches{};
-  std::array<MenuEntry, MENU_ENTRIES> menu = MENU_TABLE;
-  int selection = 0;
-  int cursor_frame = 0;
-  int cursor_tick = 0;
 };
 
 ControlState control;
@@ -75,7 +72,7 @@ void aim(TankRecord* t, int slot) {
 }
 
 void release_shot(TankRecord* t, int slot) {
-  set_timer_running(0);
+  turn_set_timer_running(0);
   if (!player_in_state(slot, PS_DEFEATED)) set_player_state(slot, PS_WAITING);
   t->launch_power = t->power;
   int a = t->barrel_angle;
@@ -85,22 +82,22 @@ void release_shot(TankRecord* t, int slot) {
   t->launch_vx = v * cos_table[a];
   t->launch_vy = -(v * sin_table[a]);
   tank_set_state(t, TS_FIRING);
-  control.latches[slot].fire_ready = 0;
+  player_set_fire_ready(slot, 0);
 }
 
 void fire_button(TankRecord* t, int slot) {
   SlotLatches& l = control.latches[slot];
   if (inp_held(slot, BUTTON1)) {
-    if (l.fire_ready) {
+    if (player_fire_ready(slot)) {
       if (!l.fire_held) t->power = t->boost_turns > 0 ? 65 : 0;
       tank_charge(t);
     }
     l.fire_held = 1;
-  } else if (l.fire_held && l.fire_ready) {
+  } else if (l.fire_held && player_fire_ready(slot)) {
     release_shot(t, slot);
   } else {
     l.fire_held = 0;
-    l.fire_ready = 1;
+    player_set_fire_ready(slot, 1);
   }
 }
 
@@ -122,12 +119,14 @@ void control_aiming(TankRecord* t, int slot) {
 
 void control_menu(TankRecord* t, int slot) {
   SlotLatches& l = control.latches[slot];
-  if (pressed(slot, LEFT, &l.menu_left)) menu_set_selection(control.selection - 1);
-  if (pressed(slot, RIGHT, &l.menu_right)) menu_set_selection(control.selection + 1);
-  if (pressed(slot, UP, &l.menu_up)) menu_set_selection(control.selection + 1);
-  if (pressed(slot, DOWN, &l.menu_down)) menu_set_selection(control.selection - 1);
+  if (pressed(slot, LEFT, &l.menu_left)) menu_set_selection(menu_selection() - 1);
+  if (pressed(slot, RIGHT, &l.menu_right)) menu_set_selection(menu_selection() + 1);
+  if (pressed(slot, UP, &l.menu_up)) menu_set_selection(menu_selection() + 1);
+  if (pressed(slot, DOWN, &l.menu_down)) menu_set_selection(menu_selection() - 1);
   if (pressed(slot, BUTTON1, &l.fire_held)) {
-    if (menu_execute(t, menu_command(control.selection))) leave_menu(slot);
+    const int back_to_aiming = menu_execute(t, menu_command(menu_selection()));
+    turn_take_world_events();
+    if (back_to_aiming) leave_menu(slot);
   }
   if (pressed(slot, BUTTON2, &l.button2)) set_player_state(slot, PS_LOOKING);
 }
@@ -146,11 +145,6 @@ void control_looking(int slot) {
   if (pressed(slot, BUTTON2, &control.latches[slot].button2)) leave_menu(slot);
 }
 
-void show_item_icon(TankRecord* t, int item) {
-  t->item_icon = ITEM_USE_ICONS[item];
-  t->item_icon_timer = 24;
-}
-
 void join_screen_frame(int white) {
   if (white) {
     gfx_fill_screen(0xFFFFFF);
@@ -167,11 +161,11 @@ void join_screen_frame(int white) {
 
 int battle_control(int slot) {
   if (slot < 0 || slot >= HUMAN_SLOTS) return 1;
-  if (inp_join_edge(slot)) {
+  if (join_edge(slot)) {
     show_join_screen();
     return 0;
   }
-  if (!is_slot_active(slot) || !timer_running()) return 1;
+  if (!is_slot_active(slot) || !turn_timer_running()) return 1;
   TankRecord* t = player_tank(slot);
   switch (player_record(slot)->state) {
     case PS_AIMING:
@@ -189,105 +183,10 @@ int battle_control(int slot) {
   return 1;
 }
 
-void menu_build() {
-  control.menu = MENU_TABLE;
-  control.cursor_frame = 0;
-  control.cursor_tick = 0;
-}
-
-void menu_set_selection(int n) {
-  if (n < 0) {
-    control.selection = MENU_ENTRIES - 1;
-  } else if (n >= MENU_ENTRIES) {
-    control.selection = 0;
-  } else {
-    control.selection = n;
-  }
-}
-
-int menu_selection() {
-  return control.selection;
-}
-
-int menu_command(int n) {
-  if (n < 0 || n >= MENU_ENTRIES) return 0;
-  return control.menu[n].command;
-}
-
-const MenuEntry* menu_entry(int n) {
-  if (n < 0 || n >= MENU_ENTRIES) return nullptr;
-  return &control.menu[n];
-}
-
-int menu_execute(TankRecord* t, int command) {
-  switch (command) {
-    case MENU_WEAPON_0:
-      t->weapon = 0;
-      return 1;
-    case MENU_WEAPON_1:
-      t->weapon = 1;
-      return 1;
-    case MENU_PASS:
-      end_turn();
-      return 0;
-    default:
-      if (command >= MENU_ITEM_0 && command <= MENU_ITEM_3)
-        return use_item(t, command - MENU_ITEM_0);
-      return 0;
-  }
-}
-
-int use_item(TankRecord* t, int slot) {
-  if (slot < 0 || slot >= 4) return 0;
-  if (t->item_in_use != -1 || t->items[slot] == -1) return 0;
-  int item = t->items[slot];
-  if (item < 0 || item > ITEM_ANTIDOTE_SHOT) return 0;
-  t->item_in_use = item;
-  if (item == ITEM_REPAIR) {
-    t->hp = std::min(t->hp + t->hp_max * 4 / 10, t->hp_max);
-    t->item_in_use = ITEM_REPAIR;
-    end_turn();
-    t->items[slot] = -1;
-    tank_set_state(t, TS_USING_ITEM);
-    show_item_icon(t, item);
-    return 0;
-  }
-  if (item == ITEM_DOUBLE_MOVE) tank_double_move(t);
-  if (item == ITEM_SHIELD) add_shield(t);
-  t->items[slot] = -1;
-  tank_set_state(t, TS_USING_ITEM);
-  show_item_icon(t, item);
-  return 1;
-}
-
-void menu_draw() {
-  MenuEntry& e = control.menu[control.selection];
-  e.blink++;
-  // Three frames out of four.
-  if ((e.blink & 3) != 3) gfx_draw(e.x1, e.y1, e.highlight);
-  gfx_draw_frame((e.x1 + e.x2) / 2, e.y1, MENU_CURSOR_PICTURE, control.cursor_frame, 0);
-  control.cursor_tick++;
-  if (control.cursor_tick > gfx_frame_duration(MENU_CURSOR_PICTURE)) {
-    control.cursor_tick = 0;
-    control.cursor_frame++;
-    if (control.cursor_frame >= gfx_frame_count(MENU_CURSOR_PICTURE)) control.cursor_frame = 0;
-  }
-}
-
-int leave_menu(int slot) {
-  if (player_in_state(slot, PS_DEFEATED)) return 0;
-  pan_camera_to(player_tank(slot));
-  return set_player_state(slot, PS_AIMING);
-}
-
 void show_join_screen() {
   sys_set_scene(SCENE_JOIN);
   if (match_over()) drop_match_losers();
   snd_play_scene_music(MUSIC_NEW_CHALLENGER);
   for (int k = JOIN_FLASH_FRAMES; k >= 1; k--) join_screen_frame(k % 4 == 2 || k % 4 == 3);
   for (int i = 0; i < JOIN_HOLD_FRAMES; i++) join_screen_frame(0);
-}
-
-void control_clear_fire_ready(int slot) {
-  if (slot >= 0 && slot < HUMAN_SLOTS) control.latches[slot].fire_ready = 0;
 }

@@ -9,12 +9,12 @@
 #include "battle/explosion.h"
 #include "battle/map.h"
 #include "battle/tank_move.h"
+#include "core/mode.h"
 #include "match/camera.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "match/turn.h"
+#include "match/turn_state.h"
 #include "match/weather.h"
-#include "scenes/attract.h"
 
 namespace {
 
@@ -159,8 +159,9 @@ void set_off_mine(MineRecord* m) {
   objects.mines.remove(m);
 }
 
+// The turn cycle sets the turn up once the crate step is over.
 void start_turn_after_crate() {
-  setup_turn(current_slot());
+  turn_report(TURN_EVENT_CRATE_ARRIVED);
 }
 
 int crate_released(const CrateRecord* c) {
@@ -479,7 +480,7 @@ void update_mines() {
 
 void tank_sets_off_mines(const TankRecord* t) {
   // Kinds 7 and 10 are light enough to drive over mines.
-  if (cpu_turn_active() || t->kind == 7 || t->kind == 10) return;
+  if (mode_cpu_turn_active() || t->kind == 7 || t->kind == 10) return;
   std::array<MineRecord*, OBJECT_POOL_SIZE> list{};
   int n = objects.mines.snapshot(&list);
   for (int i = 0; i < n; i++) {
@@ -509,7 +510,7 @@ int mines_count() {
 // --- Supply crates -------------------------------------------------------------------------
 
 int offer_crate() {
-  if (sudden_death() || howto_active()) return 0;
+  if (sudden_death() || mode_howto_active()) return 0;
   if (random_below(12) != 0) return 0;
   if (objects.crates.count() >= OBJECT_POOL_SIZE) return 0;
   int count = standing_tanks();
@@ -539,7 +540,7 @@ void update_crates() {
 }
 
 int tank_picks_up_crate(TankRecord* t) {
-  if (cpu_turn_active() || t->state == TS_DESTROYED) return 0;
+  if (mode_cpu_turn_active() || t->state == TS_DESTROYED) return 0;
   for (CrateRecord* c = objects.crates.head; c != nullptr; c = c->next) {
     if (!crate_released(c)) continue;
     if (std::abs(t->x - c->x) > 20 || std::abs(t->y - c->y) > 17) continue;

@@ -8,11 +8,11 @@
 #include "battle/tank_art.h"
 #include "battle/tank_move.h"
 #include "cabinet/settings.h"
+#include "core/mode.h"
 #include "match/camera.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "match/turn.h"
-#include "scenes/attract.h"
+#include "match/turn_state.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ int ground_above(int x, int* y) {
 
 void place_tank(TankRecord* t) {
   for (int tries = 0; tries < PLACEMENT_TRIES; tries++) {
-    t->x = howto_active() ? HOWTO_TANK_X : random_below(1000) + 100;
+    t->x = mode_howto_active() ? HOWTO_TANK_X : random_below(1000) + 100;
     if (ground_above(t->x, &t->y)) return;
   }
   t->y = terrain_top() - 1;
@@ -189,7 +189,7 @@ void step_shells(TankRecord* t) {
     tank_set_state(t, TS_FIRING);
     t->item_in_use = 0;
   } else {
-    end_turn();
+    turn_report(TURN_EVENT_SHOT_OVER);
   }
 }
 
@@ -236,7 +236,7 @@ int tank_set_state(TankRecord* t, int s) {
       if (t->state == TS_DESTROYED) return 0;
       break;
     case TS_STUCK:
-      if (!cpu_turn_active()) snd_play_sfx(SFX_TANK_STUCK);
+      if (!mode_cpu_turn_active()) snd_play_sfx(SFX_TANK_STUCK);
       break;
     case TS_HURT:
       if (t->state == TS_FIRING || t->state == TS_DESTROYED || t->state == TS_HURT) return 0;

@@ -7,10 +7,10 @@
 #include "battle/map.h"
 #include "battle/objects.h"
 #include "battle/tank_art.h"
+#include "core/mode.h"
 #include "match/camera.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "match/turn.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int MAX_DESCENT = 9;  // pixels it may go down before it falls
 constexpr int FALL_LIMIT = 770;
 
 void play_unless_planning(int id) {
-  if (!cpu_turn_active()) snd_play_sfx(id);
+  if (!mode_cpu_turn_active()) snd_play_sfx(id);
 }
 
 // Vertical offset of the ground 3 pixels ahead: negative when it rises.
@@ -197,7 +197,7 @@ int tank_step(TankRecord* t) {
   if (t->immobile_turns > 0 || t->move_left <= 0) return refuse_step(t);
   advance_one_pixel(t);
   if (t->x < 0 || t->x >= WORLD_WIDTH) {
-    if (!cpu_turn_active()) tank_destroy(t);
+    if (!mode_cpu_turn_active()) tank_destroy(t);
     return 0;
   }
   if (tank_in_ground(t)) {

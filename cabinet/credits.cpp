@@ -4,7 +4,6 @@
 #include "audio/snd.h"
 #include "cabinet/eeprom.h"
 #include "input/inp.h"
-#include "match/players.h"
 
 namespace {
 
@@ -26,6 +25,7 @@ struct CreditState {
   std::array<uint32_t, 5> fraction{};
   int attract_blink = 0;
   int (*service_held)() = service_released;
+  CreditChangeHook on_change = nullptr;
 };
 
 CreditState cab;
@@ -49,11 +49,15 @@ uint32_t picture(const std::array<uint32_t, N>& table, int index) {
   return index >= 0 && index < static_cast<int>(N) ? table[index] : 0;
 }
 
+void report_change() {
+  if (cab.on_change) cab.on_change();
+}
+
 void show_change() {
   cab.display_timer = CREDIT_DISPLAY_FRAMES;
   credit_digits_refresh();
   // The join prompts follow the credit count.
-  refresh_join_prompts();
+  report_change();
 }
 
 int count_coin() {
@@ -110,7 +114,7 @@ int credit_consume() {
     cab.credits -= 1;
     credit_digits_refresh();
   }
-  refresh_join_prompts();
+  report_change();
   return 1;
 }
 
@@ -166,6 +170,10 @@ void credits_reset() {
   cab.coin_fraction = 0;
 }
 
+void credit_set_change_hook(CreditChangeHook hook) {
+  cab.on_change = hook;
+}
+
 int credits() {
   return cab.credits;
 }
@@ -175,7 +183,7 @@ int free_play() {
 void credit_set_free_play(int on) {
   const int changed = cab.free_play != (on ? 1 : 0);
   cab.free_play = on ? 1 : 0;
-  if (changed) refresh_join_prompts();  // the empty slots' prompts follow the free-play state
+  if (changed) report_change();  // the empty slots' prompts follow the free-play state
 }
 void credit_set_coins_per_credit(int coins) {
   cab.coins_per_credit = coins < 1 ? 1 : coins;

@@ -38,6 +38,11 @@ constexpr int ATTRACT_FREE_PLAY_X = 123;
 constexpr int SFX_COIN_ACCEPTED = 257;
 constexpr int SFX_PLAYER_JOINED = 258;
 
+// Called whenever the credit count or free play changes and when a credit is spent: the join
+// prompts of the match follow them. Installed once at start-up (null: nobody listens).
+using CreditChangeHook = void (*)();
+void credit_set_change_hook(CreditChangeHook hook);
+
 // Frames the credit display stays up after a coin, a credit or an attract frame.
 constexpr int CREDIT_DISPLAY_FRAMES = 160;
 

@@ -11,6 +11,7 @@
 #include "cabinet/eeprom.h"
 #include "cabinet/list_menu.h"
 #include "cabinet/settings.h"
+#include "core/poll.h"
 #include "core/sys.h"
 #include "input/inp.h"
 #include "match/rng.h"

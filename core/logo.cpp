@@ -1,4 +1,5 @@
-// The logo scene, first of the attract cycle, and the out-of-memory screen.
+#include "core/logo.h"
+
 #include "assets/gfx.h"
 #include "assets/res.h"
 #include "assets/txt.h"
@@ -6,6 +7,7 @@
 #include "cabinet/credits.h"
 #include "cabinet/operator_menu.h"
 #include "core/logo_art.h"
+#include "core/poll.h"
 #include "core/sys.h"
 #include "input/inp.h"
 
@@ -64,7 +66,7 @@ int logo_step() {
 int scene_logo() {
   if (credits() > 0) return 0;
   sys_set_scene(SCENE_LOGO);
-  scene_reset_assets();
+  gfx_enter_scene();
   snd_play_scene_music(0);
   start_logo(0);
   credit_display_show(0);

@@ -20,6 +20,7 @@
 
 #include "assets/res.h"
 #include "core/platform.h"
+#include "core/sequence.h"
 #include "core/sys.h"
 #include "core/win.h"
 

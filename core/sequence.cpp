@@ -1,13 +1,18 @@
 // The program's start-up and the fixed scene sequence that runs for as long as the cabinet is on.
+#include "core/sequence.h"
+
 #include "audio/snd.h"
 #include "battle/control.h"
+#include "battle/menu.h"
 #include "cabinet/credits.h"
 #include "cabinet/settings.h"
+#include "core/logo.h"
+#include "core/startup.h"
 #include "core/sys.h"
 #include "match/battle_loop.h"
-#include "match/round.h"
 #include "match/players.h"
 #include "match/rng.h"
+#include "match/round.h"
 #include "scenes/demo.h"
 #include "scenes/endgame.h"
 #include "scenes/howto.h"
@@ -23,6 +28,7 @@ constexpr const char* TITLE = "Tollvane Arcade";
 
 // Start-up in its fixed order; 1 when the scene sequence may begin.
 int start_up() {
+  game_connect();
   init_trig_tables();
   seed_random();
   if (!sys_startup(TITLE)) return 0;
@@ -93,6 +99,11 @@ void run_game() {
 }
 
 }  // namespace
+
+void game_connect() {
+  credit_set_change_hook(refresh_join_prompts);  // the join prompts follow the credits
+  round_set_lineup({selected_kind, shop_apply_items, shop_apply_money, battle_map_number});
+}
 
 int game_main() {
   if (!start_up()) return 0;

@@ -1,5 +1,5 @@
-// Application core: start-up, the per-frame steps every scene shares, the scene sequence, the
-// logo scene, the out-of-memory screen and the exit handler.
+// Platform core: SDL brought up and down, the window context and base path start-up hands it,
+// the present step every scene shares, the frame counter and the running scene's tag.
 #pragma once
 
 struct WindowContext;
@@ -24,19 +24,20 @@ enum SceneTag {
   SCENE_COUNT
 };
 
-// The program: start-up, then the scene sequence, which never returns once start-up succeeded.
-// Returns 0 when start-up fails (the process then exits with that status).
-int game_main();
+// Start-up's first platform step: SDL's timer, audio, video and joystick parts and the base
+// path. 1 on success, 0 when SDL could not start.
+int sys_platform_open();
+// The exit handler's last platform step: the base path freed and SDL shut down.
+void sys_platform_close();
+// 1 from a successful sys_platform_open until sys_platform_close.
+int sys_platform_up();
+// Start-up hands over the window it created (null at shutdown) and starts counting frames.
+void sys_set_window(WindowContext* window);
+void sys_reset_frame_counter();
 
-// Brings up the platform, archive, settings store, audio, window and input; 1 on success.
-int sys_startup(const char* title);
-// Per-frame input step: samples every device, then draws the touch overlay. Returns 1.
-int sys_poll_input();
 // Per-frame present step: events, hot keys, pacing, present. Returns 1, or ends the process
 // with status 0 when a quit was requested.
 int sys_present();
-// The exit handler, registered with atexit by sys_startup.
-void sys_shutdown();
 
 // Presented frames since start-up; read for blinking and timing.
 int frame_counter();
@@ -49,8 +50,3 @@ const char* sys_base_path();
 void sys_set_scene(SceneTag scene);
 SceneTag sys_scene();
 const char* sys_scene_name(SceneTag scene);
-
-// The first scene of the attract cycle: 1 goes on to the title, 0 straight to the start scene.
-int scene_logo();
-// One red frame with "OUT OF MEMORY" centred in it.
-void show_out_of_memory();

@@ -1,10 +1,10 @@
 #include "cpu/cpu.h"
 
 #include "cabinet/settings.h"
+#include "core/mode.h"
 #include "match/players.h"
-#include "match/turn.h"
+#include "match/turn_state.h"
 #include "match/weather.h"
-#include "scenes/attract.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct DriverState {
 DriverState driver;
 
 int driven_by_cpu(int slot) {
-  return slot == CPU_SLOT || demo_active() || howto_active();
+  return slot == CPU_SLOT || mode_demo_active() || mode_howto_active();
 }
 
 }  // namespace
@@ -32,25 +32,27 @@ void cpu_start_turn(int slot, int opponent_slot) {
   ctx.wind = wind_force();
   ctx.phase = CPU_PHASE_START;
   ctx.skill = cpu_skill(settings_game_level(), stage());
-  set_cpu_turn_active(1);
+  mode_set_cpu_turn_active(1);
   me->tank.cpu_plan.code = CPU_NONE;
   cpu_plan_start(&ctx);
 }
 
-void cpu_driver_step(int slot, TankRecord* t) {
-  if (t == nullptr || !timer_running() || !driven_by_cpu(slot)) return;
-  if (cpu_think(&driver.turn)) {
-    turn_marker_step(t);  // the marker shows the CPU is thinking
-    return;
+int cpu_driver_step(int slot, TankRecord* t) {
+  if (t == nullptr || !turn_timer_running() || !driven_by_cpu(slot)) return 0;
+  if (cpu_think(&driver.turn)) return 1;
+  if (!cpu_command_step(t)) return 0;
+  if (cpu_command_start(t)) {
+    // The end-of-plan command: the planner's memory learns how far the tanks moved.
+    if (t->cpu_plan.code == CPU_END) cpu_note_shot();
+    return 0;
   }
-  if (!cpu_command_step(t)) return;
-  if (cpu_command_start(t)) return;
   // Nothing left to play (or a pass): the turn ends unless the shot is on its way. The
   // how-to-play script drives its tank step by step and never ends the turn here.
-  if (!tank_in_state(t, TS_FIRING) && !howto_active()) {
-    set_cpu_turn_active(0);
-    end_turn();
+  if (!tank_in_state(t, TS_FIRING) && !mode_howto_active()) {
+    mode_set_cpu_turn_active(0);
+    turn_report(TURN_EVENT_CPU_DONE);
   }
+  return 0;
 }
 
 CpuTurn* cpu_turn() {

@@ -11,7 +11,9 @@
 // with the current wind force and the skill for GAME LEVEL and stage.
 void cpu_start_turn(int slot, int opponent_slot);
 // Once per frame from the HUD step for the current slot and its tank; acts only while the turn
-// timer runs, and only for slot 2 or, during a demonstration, for any slot.
-void cpu_driver_step(int slot, TankRecord* t);
+// timer runs, and only for slot 2 or, during a demonstration, for any slot. 1 while the planner
+// is still thinking (the HUD then shows the turn marker); a finished turn is reported to the
+// turn cycle (TURN_EVENT_CPU_DONE).
+int cpu_driver_step(int slot, TankRecord* t);
 // The running turn's context (tests and the trace).
 CpuTurn* cpu_turn();

@@ -9,11 +9,11 @@
 #include "battle/tank.h"
 #include "battle/tank_move.h"
 #include "cabinet/settings.h"
+#include "core/mode.h"
 #include "cpu/queue.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "match/turn.h"
-#include "scenes/attract.h"
+#include "match/turn_state.h"
 
 namespace {
 
@@ -449,7 +449,7 @@ void choose_weapon(TankRecord* own, const TankRecord* opponent) {
 void finish(CpuTurn* ctx) {
   planner.memory.last_wind = planner.plan.wind;
   planner.memory.first_plan = 0;
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   ctx->phase = CPU_PHASE_START;
 }
 
@@ -511,7 +511,7 @@ int no_shot(CpuTurn* ctx) {
     return 1;
   }
   if (!cpu_queue_push(command(CPU_PASS, 0, 0)) || !push_end()) return 0;
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
   ctx->phase = CPU_PHASE_START;
   return 1;
 }
@@ -540,7 +540,7 @@ int cpu_skill(int level, int stage) {
 
 void cpu_reset() {
   planner.memory = CpuMemory{};
-  set_cpu_turn_active(0);
+  mode_set_cpu_turn_active(0);
 }
 
 void cpu_plan_start(CpuTurn* ctx) {
@@ -572,8 +572,8 @@ void cpu_plan_start(CpuTurn* ctx) {
 
 int cpu_think(CpuTurn* ctx) {
   planner.work = CpuPlanWork{};
-  if (howto_active() || cpu_queue_last_code() == CPU_END) return 0;
-  if (!cpu_turn_active()) return 1;
+  if (mode_howto_active() || cpu_queue_last_code() == CPU_END) return 0;
+  if (!mode_cpu_turn_active()) return 1;
   if (tank_of(ctx->me) == nullptr || tank_of(ctx->opponent) == nullptr) return 1;
   Plan& p = planner.plan;
   if (ctx->phase != CPU_PHASE_DECIDE) {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/control.h"
+#include "battle/menu.h"
 #include "battle/tank_move.h"
-#include "cpu/planner.h"
 #include "match/camera.h"
 #include "match/players.h"
-#include "match/turn.h"
+#include "match/turn_state.h"
 
 namespace {
 
@@ -68,9 +67,6 @@ void start_command(TankRecord* t) {
     case CPU_FIRE:
       start_fire(t, c);
       break;
-    case CPU_END:
-      cpu_note_shot();
-      break;
     case CPU_ITEM:
       use_item(t, c.item_slot);
       break;
@@ -93,7 +89,7 @@ void start_command(TankRecord* t) {
     case CPU_BACK_TO_AIM:
       leave_menu(slot);
       break;
-    default:  // aim, pass, scroll and unknown codes start with nothing
+    default:  // aim, pass, scroll, end (noted by the driver), unknown: nothing to start
       break;
   }
 }
@@ -116,7 +112,7 @@ int step_fire(TankRecord* t) {
   // The shot waits until the tank has landed; it leaves at the firing animation's fire frame.
   if (t->falling) return 0;
   tank_set_state(t, TS_FIRING);
-  set_timer_running(0);
+  turn_set_timer_running(0);
   return 1;
 }
 

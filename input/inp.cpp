@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/platform.h"
+#include "input/inp_state.h"
 #include "input/touch.h"
 
 namespace {
@@ -125,6 +126,14 @@ void inp_poll(SDL_Renderer* renderer) {
   for (int p = 0; p < INP_PLAYERS; ++p) {
     if (st.joysticks[p]) sample_joystick(st.buttons[p], st.joysticks[p]);
   }
+}
+
+void inp_rebuild_overlay(SDL_Renderer* renderer) {
+  if (input.state) touch_rebuild_overlay(*input.state, renderer);
+}
+
+void inp_draw_overlay(SDL_Renderer* renderer) {
+  if (input.state) touch_draw_overlay(*input.state, renderer);
 }
 
 int inp_held(int player, int button) {

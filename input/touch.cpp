@@ -234,10 +234,8 @@ void touch_destroy_overlay(OverlayTextures& overlay) {
   for (SDL_Texture*& t : overlay.top) destroy_texture(t);
 }
 
-void inp_rebuild_overlay(SDL_Renderer* renderer) {
-  InputState* st = inp_state();
-  if (!st) return;
-  OverlayTextures& o = st->overlay;
+void touch_rebuild_overlay(InputState& state, SDL_Renderer* renderer) {
+  OverlayTextures& o = state.overlay;
   touch_destroy_overlay(o);
   int w = 0, h = 0;
   if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
@@ -251,9 +249,9 @@ void inp_rebuild_overlay(SDL_Renderer* renderer) {
   }
 }
 
-void inp_draw_overlay(SDL_Renderer* renderer) {
-  InputState* st = inp_state();
-  if (!st || !renderer || st->touch_devices <= 0 || st->overlay_left_ms == 0) return;
+void touch_draw_overlay(InputState& state, SDL_Renderer* renderer) {
+  InputState* st = &state;
+  if (!renderer || st->touch_devices <= 0 || st->overlay_left_ms == 0) return;
   if (plat_ticks() - st->last_touch_ticks >= st->overlay_left_ms) {
     st->overlay_left_ms = 0;
     return;

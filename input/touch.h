@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "input/inp.h"
+#include "input/inp_state.h"
 
 constexpr int TOUCH_BUTTONS = 6;
 constexpr uint32_t TOUCH_VISIBLE_MS = 5000;  // shown this long after the last touch
@@ -34,12 +34,12 @@ void touch_press_finger(InputState& state, const TouchGeometry& g, int64_t finge
 void touch_sample(InputState& state, SDL_Renderer* renderer);
 // Where the pad's knob sits for player 1's held directions.
 SDL_Point touch_knob_point(const TouchGeometry& g, const ButtonState* player1);
-// Destroys the fifteen textures and builds them for the renderer's current output size.
-// Called by inp_create and on every window size change.
-void inp_rebuild_overlay(SDL_Renderer* renderer);
+// Destroys the fifteen textures and builds them for the renderer's current output size
+// (inp_rebuild_overlay).
+void touch_rebuild_overlay(InputState& state, SDL_Renderer* renderer);
 // Destroys the fifteen textures (shutdown).
 void touch_destroy_overlay(OverlayTextures& overlay);
-// Draws the gamepad over the finished frame while it is visible (sys_poll_input).
-void inp_draw_overlay(SDL_Renderer* renderer);
+// Draws the gamepad over the finished frame while it is visible (inp_draw_overlay).
+void touch_draw_overlay(InputState& state, SDL_Renderer* renderer);
 // A filled disc of radius r on a transparent (2r + 1)-pixel square, alpha-blended; null on failure.
 SDL_Texture* touch_disc_texture(SDL_Renderer* renderer, int r, SDL_Color colour);

@@ -2,6 +2,7 @@
 
 #include "battle/control.h"
 #include "cabinet/credits.h"
+#include "core/poll.h"
 #include "core/sys.h"
 #include "match/round.h"
 #include "match/turn.h"
@@ -9,7 +10,7 @@
 int run_battle() {
   sys_set_scene(SCENE_BATTLE);
   for (;;) {
-    if (turn_request()) try_start_turn();
+    if (turn_requested()) try_start_turn();
     if (!battle_frame()) return 1;
     sys_poll_input();
     sys_present();

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "battle/tank.h"
+#include "core/mode.h"
 #include "match/players.h"
-#include "match/turn.h"
+#include "match/turn_state.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void center_camera(int x, int y) {
 }
 
 void pan_camera_to(const TankRecord* t) {
-  if (cpu_turn_active()) return;
+  if (mode_cpu_turn_active()) return;
   int tx = limit(t->x - 160, CAMERA_MAX_X);
   int ty = limit(t->y - 98, CAMERA_MAX_Y);
   // Thirty steps, each 6/7 of the one before, that add up to the distance (the last few are
@@ -158,7 +159,7 @@ int camera_tour_step() {
     return 1;
   }
   tour.active = 0;
-  setup_turn(current_slot());
+  turn_report(TURN_EVENT_TOUR_ENDED);
   return 0;
 }
 

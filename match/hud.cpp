@@ -3,14 +3,12 @@
 #include <array>
 
 #include "assets/gfx.h"
-#include "battle/control.h"
+#include "battle/menu.h"
 #include "battle/tank.h"
-#include "cpu/cpu.h"
 #include "match/camera.h"
 #include "match/hud_art.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "match/turn.h"
 #include "match/weather.h"
 
 namespace {
@@ -27,8 +25,19 @@ constexpr int DELAY_Y = 200;
 constexpr int MARKER_X = 290, MARKER_Y = 213;
 
 // The panel shown, and the pulse of the look-mode arrows.
+constexpr int MARKER_ABOVE = 35;
+
+// The turn marker's animation over the moving tank.
+struct MarkerAnimation {
+  ResId picture = 0;
+  int frame = 0;
+  int tick = 0;
+};
+
 struct HudState {
   ResId panel = HUD_PANELS[0];
+  ResId marker = 0;
+  MarkerAnimation turn_marker;
   int arrow_counter = 0;
   int arrow_offset = 0;
 };
@@ -108,7 +117,7 @@ void look_arrows() {
 }
 
 void draw_panel(const PlayerRecord* p, const TankRecord* t) {
-  if (p->state == PS_AIMING) turn_marker_step(t);
+  if (p->state == PS_AIMING) hud_turn_marker_step(t);
   if (p->state == PS_LOOKING) look_arrows();
   gfx_draw(0, HUD_PANEL_Y, hud.panel);
   draw_bar(HUD_HP_Y, hud_hp_length(t), hud_hp_bar(t));
@@ -119,7 +128,7 @@ void draw_panel(const PlayerRecord* p, const TankRecord* t) {
   draw_weapons_and_items(t);
   draw_wind();
   draw_delay(t);
-  gfx_draw(MARKER_X, MARKER_Y, turn_hud_marker());
+  gfx_draw(MARKER_X, MARKER_Y, hud.marker);
   if (p->state == PS_ITEM_MENU) menu_draw();
 }
 
@@ -129,6 +138,26 @@ void hud_set_panel(const TankRecord* t) {
   if (t == nullptr) return;
   int kind = t->kind >= 0 && t->kind < static_cast<int>(HUD_PANELS.size()) ? t->kind : 0;
   hud.panel = HUD_PANELS[kind];
+}
+
+void hud_start_turn_marker(ResId picture) {
+  hud.turn_marker = MarkerAnimation{picture, 0, 0};
+}
+
+void hud_turn_marker_step(const TankRecord* t) {
+  MarkerAnimation& m = hud.turn_marker;
+  gfx_draw_frame(t->x - camera_x(), t->y - camera_y() - MARKER_ABOVE, m.picture, m.frame, 0);
+  if (++m.tick > gfx_frame_duration(m.picture)) {
+    m.tick = 0;
+    if (++m.frame >= gfx_frame_count(m.picture)) m.frame = 0;
+  }
+}
+
+void hud_set_marker(ResId marker) {
+  hud.marker = marker;
+}
+ResId hud_marker() {
+  return hud.marker;
 }
 
 ResId hud_panel() {
@@ -161,16 +190,7 @@ void hud_gauge_end(int a, int* x, int* y) {
   *y = HUD_GAUGE_Y - static_cast<int>(HUD_GAUGE_R * sin_table[i]);
 }
 
-void hud_step(int slot) {
+void hud_draw(int slot) {
   const PlayerRecord* p = player_record(slot);
-  TankRecord* t = player_tank(slot);
-  if (p != nullptr) draw_panel(p, t);
-  if (camera_tour_running()) {
-    camera_tour_step();
-  } else {
-    camera_pan_step();
-  }
-  timer_step();
-  // Acts for slot 2, or for any slot in a demonstration, while the timer runs.
-  if (t != nullptr) cpu_driver_step(slot, t);
+  if (p != nullptr) draw_panel(p, player_tank(slot));
 }

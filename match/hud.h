@@ -1,6 +1,7 @@
 // Battle HUD: the panel below the battle view for the player whose turn it is (hit points,
-// power and move bars, angle gauge, weapons, items, wind, turn delay, player marker), and the
-// per-turn helpers that tick with it: turn marker, look-mode arrows, camera, timer, CPU driver.
+// power and move bars, angle gauge, weapons, items, wind, turn delay, player marker), the
+// marker over the moving tank and the look-mode arrows. The turn cycle runs it each frame
+// (turn_hud_step) with the camera, the timer and the CPU driver.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,17 @@ constexpr uint32_t HUD_GROUND_LINE = 0x8080FF, HUD_ARC_LINE = 0xFFFFFF, HUD_BARR
 void hud_set_panel(const TankRecord* t);
 // The panel picture shown now.
 ResId hud_panel();
-// Once per battle frame for the slot whose turn it is (-1 before the first turn: only the
-// camera and the timer run).
-void hud_step(int slot);
+// The marker bobbing over the moving tank: restarted with the slot's picture at every turn
+// start, drawn and animated 35 pixels above the tank while it aims or the CPU thinks.
+void hud_start_turn_marker(ResId picture);
+void hud_turn_marker_step(const TankRecord* t);
+// The current player's marker on the panel, chosen by the turn cycle at the turn start (0
+// before the first turn).
+void hud_set_marker(ResId marker);
+ResId hud_marker();
+// Once per battle frame (turn_hud_step) for the slot whose turn it is: the panel, nothing
+// before the first turn (slot -1).
+void hud_draw(int slot);
 
 // Bar lengths in pixels (the leftmost columns of the bar pictures), and the HUD's choices.
 int hud_hp_length(const TankRecord* t);

@@ -6,7 +6,13 @@
 #include <array>
 
 #include "assets/res.h"
-#include "scenes/select_art.h"
+
+// Seconds 0-20, 32 x 20 numbers: character selection at (144, 183), the item shop at
+// (142, 205), the map selection at (280, 10); 0-15 are also the battle's turn seconds.
+constexpr std::array<ResId, 21> SECONDS_DIGITS = {
+    0xFDB25CDC, 0xFDB261E4, 0xFDB266EC, 0xFDB26BF4, 0xFDB270FC, 0xFDB27604, 0xFDB27B0C,
+    0xFDB28014, 0xFDB2851C, 0xFDB28A24, 0xFDB28F2C, 0xFDB29434, 0xFDB2993C, 0xFDB29E44,
+    0xFDB2A34C, 0xFDB2A854, 0xFDB2AD5C, 0xFDB2B264, 0xFDB2B76C, 0xFDB2BC74, 0xFDB2C17C};
 
 // 320 x 56 panels drawn at (0, 184), by tank kind. The top 12 rows overlap the battle view, so
 // the panel is solid only where its frames are. Areas the HUD fills: the angle gauge round

@@ -5,13 +5,12 @@
 
 #include "assets/gfx.h"
 #include "audio/snd.h"
-#include "battle/control.h"
 #include "cabinet/credits.h"
 #include "cabinet/settings.h"
+#include "core/mode.h"
 #include "core/platform.h"
 #include "match/overlay_art.h"
-#include "match/turn.h"
-#include "scenes/attract.h"
+#include "match/turn_state.h"
 
 namespace {
 
@@ -45,6 +44,9 @@ struct PlayersState {
   int centre_blink = 0;
   int centre_blink_counter = 0;
   int draw_countdown = 0;
+  // The human slots' FIRE latch: a shot is charged only after FIRE was seen released while the
+  // player could aim, so a press carried over from a menu or a state change never fires.
+  std::array<int, 2> fire_ready{};
 };
 
 PlayersState players;
@@ -54,7 +56,7 @@ int valid_slot(int slot) {
 }
 
 void store_state(int slot, int state) {
-  if (slot < 2) control_clear_fire_ready(slot);
+  player_set_fire_ready(slot, 0);
   players.records[slot].state = state;
 }
 
@@ -224,7 +226,7 @@ void player_join(int slot) {
   p.matches_won = 0;
   if (!keep) p.round_wins = 0;
   set_rank_level(slot, 0);
-  if (slot < 2) control_clear_fire_ready(slot);
+  player_set_fire_ready(slot, 0);
   p.state = PS_WAITING;
   if (!keep) {
     for (int& item : p.tank.items) item = -1;
@@ -271,8 +273,8 @@ int on_tank_destroyed() {
       if (players.active[s]) set_player_state(s, PS_DRAW);
     }
   }
-  set_turn_request(0);
-  set_timer_running(0);
+  turn_set_requested(0);
+  turn_set_timer_running(0);
   return w >= 0 ? 1 : 0;
 }
 
@@ -300,7 +302,7 @@ int match_over() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (!players.active[s] || players.records[s].round_wins < wins_needed) continue;
     PlayerRecord& p = players.records[s];
-    p.score += 100 * round_clock_seconds();
+    p.score += 100 * turn_round_clock();
     p.score += players.active[CPU_SLOT] ? 2000 * players.stage : 5000;
     p.matches_won++;
     set_rank_level(s, p.matches_won / 3);
@@ -352,7 +354,7 @@ void refresh_join_prompts() {
   if (credits() > 0) prompt = PROMPT_START_ID;
   if (free_play()) prompt = PROMPT_FREE_PLAY_ID;
   // The demonstrations show no join prompts.
-  if (demo_active() || howto_active()) prompt = 0;
+  if (mode_demo_active() || mode_howto_active()) prompt = 0;
   for (PlayerRecord& p : players.records) p.prompt_image = prompt;
 }
 
@@ -396,6 +398,13 @@ int draw_countdown() {
 void set_centre_blink(int flag) {
   players.centre_blink = flag;
   players.centre_blink_counter = 0;
+}
+
+int player_fire_ready(int slot) {
+  return slot >= 0 && slot < 2 ? players.fire_ready[slot] : 0;
+}
+void player_set_fire_ready(int slot, int ready) {
+  if (slot >= 0 && slot < 2) players.fire_ready[slot] = ready;
 }
 
 int centre_blink() {

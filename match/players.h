@@ -91,6 +91,11 @@ int match_over();
 // Removes the players who lost the match; a beaten CPU advances the stage.
 void drop_match_losers();
 
+// The FIRE latch of human slot 0 or 1 (0 for any other slot): set once FIRE is seen released
+// while aiming, cleared by every change of the player's state and by a shot's release.
+int player_fire_ready(int slot);
+void player_set_fire_ready(int slot, int ready);
+
 // Round start for one active slot: waiting, menu cursor, the star row of its side, and its tank
 // set up with the given kind.
 void player_round_setup(int slot, int kind);

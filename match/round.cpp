@@ -11,6 +11,7 @@
 #include "battle/shell.h"
 #include "battle/tank.h"
 #include "cabinet/credits.h"
+#include "core/mode.h"
 #include "cpu/cpu.h"
 #include "match/beam.h"
 #include "match/camera.h"
@@ -19,10 +20,6 @@
 #include "match/players.h"
 #include "match/turn.h"
 #include "match/weather.h"
-#include "scenes/attract.h"
-#include "scenes/mapselect.h"
-#include "scenes/select.h"
-#include "scenes/shop.h"
 
 namespace {
 
@@ -44,6 +41,9 @@ struct RoundState {
 
 RoundState round_state;
 
+// What the scenes chose; installed once at start-up and kept for the whole run.
+RoundLineup lineup;
+
 void prepare_stage_digits() {
   int s = std::clamp(stage(), 0, 99);
   if (s < 10) {
@@ -57,16 +57,16 @@ void prepare_stage_digits() {
 
 // One active slot's round set-up; the shop's purchases and money go in at a match's first round.
 void set_up_slot(int slot) {
-  player_round_setup(slot, selected_kind(slot));
+  player_round_setup(slot, lineup.kind ? lineup.kind(slot) : 0);
   if (round_index() <= 0) {
-    shop_apply_items(slot);
-    shop_apply_money();
+    if (lineup.apply_items) lineup.apply_items(slot);
+    if (lineup.apply_money) lineup.apply_money();
   }
 }
 
 // Every tank, the moving player's last so that it is drawn on top.
 void run_tanks() {
-  int cur = current_slot();
+  int cur = turn_current_slot();
   round_state.draw_order = {-1, -1, -1};
   int n = 0;
   for (int i = 1; i <= PLAYER_SLOTS; i++) {
@@ -74,6 +74,7 @@ void run_tanks() {
     if (!is_slot_active(slot)) continue;
     round_state.draw_order[n++] = slot;
     tank_frame(player_tank(slot));
+    turn_take_world_events();  // the end of the tank's shot ends the turn
   }
 }
 
@@ -82,6 +83,7 @@ void update_objects() {
   update_clouds();
   update_explosions();
   update_crates();
+  turn_take_world_events();  // an arriving crate starts the turn
   update_mines();
 }
 
@@ -91,7 +93,7 @@ int next_round() {
     drop_match_losers();
     return 0;
   }
-  if (!load_round(battle_map_number())) {
+  if (!load_round(lineup.map_number ? lineup.map_number() : stage())) {
     show_join_screen();
     return 0;
   }
@@ -101,8 +103,12 @@ int next_round() {
 
 }  // namespace
 
+void round_set_lineup(const RoundLineup& chosen) {
+  lineup = chosen;
+}
+
 int load_round(int map) {
-  scene_reset_assets();
+  gfx_enter_scene();
   clear_battle();
   set_map_id(map);
   if (!load_battle_map(map)) return 0;
@@ -118,7 +124,7 @@ int load_round(int map) {
   // The first frame only hands over to the round banner; match_start sets the stage banner.
   round_state.stage_frames = 1;
   round_state.round_frames = 0;
-  if (!howto_active()) snd_play_scene_music(snd_map_music(map));
+  if (!mode_howto_active()) snd_play_scene_music(snd_map_music(map));
   round_state.running = 1;
   return 1;
 }
@@ -129,7 +135,7 @@ void match_start() {
   }
   if (!both_humans_playing()) round_state.stage_frames = STAGE_BANNER_FRAMES;
   set_round_index(0);
-  if (demo_active() || howto_active()) round_state.stage_frames = 0;
+  if (mode_demo_active() || mode_howto_active()) round_state.stage_frames = 0;
 }
 
 void round_start() {
@@ -138,7 +144,7 @@ void round_start() {
   int set_up = 0;
   for (int s = 0; s < PLAYER_SLOTS && set_up < SLOTS_PER_ROUND; s++) {
     // The CPU re-joins every round, keeping its wins and items within the match.
-    if (s == CPU_SLOT && !howto_active()) player_join(CPU_SLOT);
+    if (s == CPU_SLOT && !mode_howto_active()) player_join(CPU_SLOT);
     if (!is_slot_active(s)) continue;
     set_up_slot(s);
     set_up++;
@@ -159,7 +165,7 @@ int battle_frame() {
   draw_battle_map();
   run_tanks();
   update_objects();
-  hud_step(current_slot());
+  turn_hud_step(turn_current_slot());
   if (sudden_death()) sudden_death_banner_step();
   stage_banner_step();
   round_banner_step();
@@ -170,7 +176,7 @@ int battle_frame() {
 
 void clear_battle() {
   for (int s = 0; s < PLAYER_SLOTS; s++) shells_clear(player_tank(s));
-  set_timer_running(0);
+  turn_set_timer_running(0);
   crates_clear();
   shields_clear();
   mines_clear();

@@ -10,6 +10,18 @@
 constexpr int STAGE_BANNER_FRAMES = 120;
 constexpr int ROUND_BANNER_FRAMES = 90;
 
+// What the front-end scenes chose, asked by the round set-up: each slot's tank kind for the
+// round, the items and money each slot brings into the first round of a match, and the map of
+// a match's next round. The scene sequence installs the scenes' own functions once at
+// start-up; without them a round takes kind 0, no items and the stage's map.
+struct RoundLineup {
+  int (*kind)(int slot) = nullptr;
+  void (*apply_items)(int slot) = nullptr;
+  void (*apply_money)() = nullptr;
+  int (*map_number)() = nullptr;
+};
+void round_set_lineup(const RoundLineup& chosen);
+
 // Loads map 1..12 and resets the battle for a round; 0 when the map cannot be loaded.
 int load_round(int map);
 // Once per match, after the first round's map is loaded: no wins yet, the stage banner.

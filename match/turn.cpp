@@ -4,20 +4,21 @@
 
 #include "assets/gfx.h"
 #include "audio/snd.h"
-#include "battle/control.h"
 #include "battle/explosion.h"
+#include "battle/menu.h"
 #include "battle/objects.h"
 #include "battle/tank.h"
 #include "battle/tank_move.h"
 #include "cabinet/settings.h"
+#include "core/mode.h"
 #include "cpu/cpu.h"
 #include "match/beam.h"
 #include "match/camera.h"
 #include "match/hud.h"
 #include "match/hud_art.h"
 #include "match/players.h"
+#include "match/turn_state.h"
 #include "match/weather.h"
-#include "scenes/attract.h"
 
 namespace {
 
@@ -26,33 +27,17 @@ struct Point {
 };
 // Where the turn timer stands for each side.
 constexpr std::array<Point, 2> TIMER_POS = {{{24, 24}, {264, 24}}};
-constexpr int MARKER_ABOVE = 35;
-
-// The turn marker's animation over the moving tank.
-struct MarkerAnimation {
-  ResId picture = 0;
-  int frame = 0;
-  int tick = 0;
-};
 
 // The turn values of the running battle.
 struct TurnState {
   std::array<int, 3> order = {-1, -1, -1};
   int order_pos = -1;
-  int current_slot = -1;
-  int turn_request = 0;
   int turn_wait = TURN_WAIT_FRAMES;
-  int timer_running = 0;
-  int turn_secs = TURN_SECONDS;
   int tick_frames = 0;
-  int round_clock = 0;
-  int cpu_turn_active = 0;
   Point timer_pos = TIMER_POS[0];
   ResId secs_picture = TIMER_TURN_SECONDS[TURN_SECONDS];
   ResId minutes_picture = TIMER_MINUTES[0];
   ResId seconds_picture = TIMER_SECONDS[0];
-  ResId hud_marker = 0;
-  MarkerAnimation marker;
 };
 
 TurnState turn;
@@ -95,14 +80,14 @@ void order_cycle(int by_delay) {
 }
 
 void choose_timer_pictures() {
-  turn.secs_picture = TIMER_TURN_SECONDS[std::clamp(turn.turn_secs, 0, TURN_SECONDS)];
-  int minutes = std::clamp(turn.round_clock / 60, 0, static_cast<int>(TIMER_MINUTES.size()) - 1);
+  turn.secs_picture = TIMER_TURN_SECONDS[std::clamp(turn_secs(), 0, TURN_SECONDS)];
+  int minutes = std::clamp(turn_round_clock() / 60, 0, static_cast<int>(TIMER_MINUTES.size()) - 1);
   turn.minutes_picture = TIMER_MINUTES[minutes];
-  turn.seconds_picture = TIMER_SECONDS[turn.round_clock % 60];
+  turn.seconds_picture = TIMER_SECONDS[turn_round_clock() % 60];
 }
 
 void take_round_second() {
-  if (turn.round_clock > 0) turn.round_clock--;
+  if (turn_round_clock() > 0) turn_set_round_clock(turn_round_clock() - 1);
 }
 
 // 1 while something must finish before the next turn may start.
@@ -117,14 +102,14 @@ int turn_must_wait() {
 void tick() {
   take_round_second();
   turn.tick_frames = 0;
-  if (turn.turn_secs - 1 < 0) {
+  if (turn_secs() - 1 < 0) {
     // The how-to-play script ends its turns itself.
-    if (!howto_active()) end_turn();
+    if (!mode_howto_active()) end_turn();
     return;
   }
-  turn.turn_secs--;
+  turn_set_secs(turn_secs() - 1);
   choose_timer_pictures();
-  snd_play_sfx(turn.turn_secs <= 5 ? SFX_TIMER_LAST_TICKS : SFX_TIMER_TICK);
+  snd_play_sfx(turn_secs() <= 5 ? SFX_TIMER_LAST_TICKS : SFX_TIMER_TICK);
 }
 
 void draw_timer() {
@@ -143,7 +128,7 @@ int hand_control(int slot) {
     cpu_start_turn(CPU_SLOT, is_slot_active(0) ? 0 : 1);
     return 1;
   }
-  if (demo_active()) {
+  if (mode_demo_active()) {
     // The demonstration's CPU plays this slot against slot 2; the player stays waiting.
     cpu_start_turn(slot, CPU_SLOT);
     return 1;
@@ -153,51 +138,15 @@ int hand_control(int slot) {
 
 }  // namespace
 
-int current_slot() {
-  return turn.current_slot;
-}
-void set_current_slot(int slot) {
-  turn.current_slot = slot;
-}
-int turn_request() {
-  return turn.turn_request;
-}
-void set_turn_request(int on) {
-  turn.turn_request = on;
-}
-int timer_running() {
-  return turn.timer_running;
-}
-void set_timer_running(int on) {
-  turn.timer_running = on;
-}
-int turn_secs() {
-  return turn.turn_secs;
-}
-void set_turn_secs(int secs) {
-  turn.turn_secs = secs;
-}
-int round_clock_seconds() {
-  return turn.round_clock;
-}
-void set_round_clock(int secs) {
-  turn.round_clock = secs < 0 ? 0 : secs;
-}
 void start_round_clock() {
-  set_round_clock(settings_play_time());
-}
-int cpu_turn_active() {
-  return turn.cpu_turn_active;
-}
-void set_cpu_turn_active(int on) {
-  turn.cpu_turn_active = on;
+  turn_set_round_clock(settings_play_time());
 }
 
 void reset_turn_cycle() {
-  turn.current_slot = -1;
+  turn_set_current_slot(-1);
   turn.order_pos = -1;
   turn.turn_wait = TURN_WAIT_FRAMES;
-  turn.turn_request = 0;
+  turn_set_requested(0);
   turn.order = {-1, -1, -1};
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (is_slot_active(s)) {
@@ -227,22 +176,22 @@ std::array<int, 3> turn_order() {
 
 int try_start_turn() {
   if (turn_must_wait()) return 0;
-  turn.turn_request = 0;
+  turn_set_requested(0);
   turn.turn_wait = 0;
   refresh_tank_states();
   fires_spread();
-  turn.current_slot = next_turn_owner();
-  if (turn.current_slot < 0) return 0;  // nobody left to move
-  start_turn_timer(turn.current_slot);
-  turn.hud_marker = HUD_PLAYER_MARKERS[turn.current_slot];
-  turn.marker = MarkerAnimation{TURN_MARKERS[turn.current_slot], 0, 0};
+  turn_set_current_slot(next_turn_owner());
+  if (turn_current_slot() < 0) return 0;  // nobody left to move
+  start_turn_timer(turn_current_slot());
+  hud_set_marker(HUD_PLAYER_MARKERS[turn_current_slot()]);
+  hud_start_turn_marker(TURN_MARKERS[turn_current_slot()]);
   // The opening tour sets the first turn up when it ends; a crate when it arrives.
   if (camera_tour_running()) return 0;
   if (offer_crate()) {
-    turn.turn_request = 0;
+    turn_set_requested(0);
     return 0;
   }
-  setup_turn(turn.current_slot);
+  setup_turn(turn_current_slot());
   return 1;
 }
 
@@ -257,11 +206,11 @@ void setup_turn(int slot) {
   hud_set_panel(&p->tank);
   tank_begin_own_turn(&p->tank);
   if (!hand_control(slot)) return;
-  turn.timer_running = 1;
+  turn_set_timer_running(1);
   // The CPU was handed the wind before this turn's change.
   wind_weather_step();
   snd_play_sfx(SFX_TIMER_TICK);
-  if (turn.round_clock <= 0) start_sudden_death();
+  if (turn_round_clock() <= 0) start_sudden_death();
 }
 
 void charge_turn_delay(TankRecord* t) {
@@ -269,15 +218,15 @@ void charge_turn_delay(TankRecord* t) {
   if (t->weapon == 1) delay += 100;
   if (t->item_in_use != -1) delay += 300;
   delay += ((t->move_per_turn - t->move_left) / 4 / 10) * 10;
-  delay += (TURN_SECONDS - turn.turn_secs) * 10;
+  delay += (TURN_SECONDS - turn_secs()) * 10;
   t->last_delay = delay;
   t->delay_total += delay;
   if (delay < 10000) set_delay_digits(t);
 }
 
 void end_turn() {
-  turn.cpu_turn_active = 0;
-  turn.timer_running = 0;
+  mode_set_cpu_turn_active(0);
+  turn_set_timer_running(0);
   int someone_lost = 0;
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (!is_slot_active(s)) continue;
@@ -285,12 +234,22 @@ void end_turn() {
     if (player_in_state(s, PS_DEFEATED)) someone_lost = 1;
   }
   // Once someone has lost, the round is ending and no further turn is wanted.
-  if (!someone_lost) turn.turn_request = 1;
-  int slot = turn.current_slot;
+  if (!someone_lost) turn_set_requested(1);
+  int slot = turn_current_slot();
   if (slot < 0 || slot >= PLAYER_SLOTS) return;
   player_record(slot)->menu_cursor = menu_selection();
   if (!in_end_state(slot)) set_player_state(slot, PS_WAITING);
   charge_turn_delay(player_tank(slot));
+}
+
+void turn_take_world_events() {
+  for (int event = turn_take_event(); event >= 0; event = turn_take_event()) {
+    if (event == TURN_EVENT_CRATE_ARRIVED || event == TURN_EVENT_TOUR_ENDED) {
+      setup_turn(turn_current_slot());
+    } else {
+      end_turn();
+    }
+  }
 }
 
 void reset_turn_delays() {
@@ -309,29 +268,33 @@ void start_turn_timer(int slot) {
   turn.timer_pos = TIMER_POS[player_side(slot)];
   take_round_second();
   turn.tick_frames = 0;
-  turn.turn_secs = TURN_SECONDS;
+  turn_set_secs(TURN_SECONDS);
   choose_timer_pictures();
 }
 
 void timer_step() {
-  if (!turn.timer_running) return;
+  if (!turn_timer_running()) return;
   if (++turn.tick_frames > TICK_FRAMES) tick();
-  if (!demo_active() && !howto_active()) draw_timer();
+  if (!mode_demo_active() && !mode_howto_active()) draw_timer();
 }
 
 int timer_tick_frames() {
   return turn.tick_frames;
 }
 
-ResId turn_hud_marker() {
-  return turn.hud_marker;
-}
-
-void turn_marker_step(const TankRecord* t) {
-  MarkerAnimation& m = turn.marker;
-  gfx_draw_frame(t->x - camera_x(), t->y - camera_y() - MARKER_ABOVE, m.picture, m.frame, 0);
-  if (++m.tick > gfx_frame_duration(m.picture)) {
-    m.tick = 0;
-    if (++m.frame >= gfx_frame_count(m.picture)) m.frame = 0;
+void turn_hud_step(int slot) {
+  hud_draw(slot);
+  if (camera_tour_running()) {
+    camera_tour_step();
+    turn_take_world_events();  // the tour's end sets the first turn up
+  } else {
+    camera_pan_step();
+  }
+  timer_step();
+  // Acts for slot 2, or for any slot in a demonstration, while the timer runs.
+  TankRecord* t = player_tank(slot);
+  if (t != nullptr) {
+    if (cpu_driver_step(slot, t)) hud_turn_marker_step(t);  // the marker shows the CPU is thinking
+    turn_take_world_events();
   }
 }

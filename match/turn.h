@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "assets/res.h"
+#include "match/turn_state.h"
 
 struct TankRecord;
 
@@ -16,27 +17,8 @@ constexpr int TURN_WAIT_FRAMES = 30;  // a turn starts no earlier than this afte
 constexpr int SFX_TIMER_TICK = 274;   // also the turn-start sound
 constexpr int SFX_TIMER_LAST_TICKS = 275;
 
-// Slot whose turn it is; -1 before the first turn of a round.
-int current_slot();
-void set_current_slot(int slot);
-// Set when a new turn is wanted; the battle loop tries to start one every frame while set.
-int turn_request();
-void set_turn_request(int on);
-// The turn timer counts (and every control is live) only while this is set.
-int timer_running();
-void set_timer_running(int on);
-// Seconds left in the current turn (15 at its start).
-int turn_secs();
-void set_turn_secs(int secs);
-// Seconds left in the round; never below 0.
-int round_clock_seconds();
-void set_round_clock(int secs);
 // At every map load: the round clock starts from the PLAY TIME setting.
 void start_round_clock();
-
-// 1 while the CPU opponent works out its turn on copies of its tank.
-int cpu_turn_active();
-void set_cpu_turn_active(int on);
 
 // Round start: no turn yet, the first one may start at once; the HUD shows the lowest active
 // slot's panel.
@@ -52,6 +34,9 @@ int try_start_turn();
 void setup_turn(int slot);
 // Ends the current turn: players back to waiting, a new turn requested, the delay charged.
 void end_turn();
+// After each step of the battle world: acts on the events it reported, in order (a crate's
+// arrival and the tour's end set the current slot's turn up, every other event ends the turn).
+void turn_take_world_events();
 // Adds one turn's cost to the tank's turn delay and rebuilds its delay digits.
 void charge_turn_delay(TankRecord* t);
 // Every map load: no delay spent; each slot's base delay from the kind its tank has now.
@@ -64,10 +49,10 @@ void start_turn_timer(int slot);
 void timer_step();
 // Frames since the last tick (tests).
 int timer_tick_frames();
-// The current player's HUD marker, chosen at the turn start (0 before the first turn).
-ResId turn_hud_marker();
-// Draws and animates the marker 35 pixels above the moving tank.
-void turn_marker_step(const TankRecord* t);
+// Once per battle frame for the slot whose turn it is (-1 before the first turn: only the
+// camera and the timer run): the HUD panel, the camera tour or pan, the turn timer and the CPU
+// driver, each followed by the turn cycle acting on what it reported.
+void turn_hud_step(int slot);
 
 // Delay digit pictures 0..9 (about 8 x 10, top-left anchored), shown on the HUD after a turn.
 // 0 and 1 have fixed ids; 2..9 are ours, in the match range 0xFC13xxxx.

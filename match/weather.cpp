@@ -13,7 +13,7 @@
 #include "match/overlay_art.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "match/turn.h"
+#include "match/turn_state.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ int banner_lands(Banner& b) {
   }
   if (b.rest <= 0) {
     b.visible = 0;
-    set_timer_running(1);
+    turn_set_timer_running(1);
     return 0;
   }
   if (b.rest <= BANNER_REST_FRAMES) return 0;
@@ -260,7 +260,7 @@ void start_sudden_death() {
   weather.sinking = Sinking{SINK_WAIT, 0, 0};
   weather.sudden_death = 1;
   // The timer restarts when the banner leaves.
-  set_timer_running(0);
+  turn_set_timer_running(0);
   set_centre_blink(1);
   init_particles(PARTICLE_SET_SUDDEN_DEATH);
 }

@@ -1,13 +1,5 @@
-// Attract cycle: the flags that tell the rest of the game a demonstration is running, and the
-// frame steps the title, demonstration and how-to-play scenes share.
+// Attract cycle: the frame steps the title, demonstration and how-to-play scenes share.
 #pragma once
-
-// 1 while the attract demonstration battle runs (no prompts, no music, only the coin sound).
-int demo_active();
-// 1 while the how-to-play demonstration runs.
-int howto_active();
-void set_demo_active(int on);
-void set_howto_active(int on);
 
 // 1 in free play while either player holds BUTTON1 (a held button, not a press): the title and
 // both demonstrations then give way to the start scene.

@@ -5,6 +5,7 @@
 #include "assets/gfx.h"
 #include "cabinet/credits.h"
 #include "cabinet/operator_menu.h"
+#include "core/mode.h"
 #include "core/sys.h"
 #include "match/players.h"
 #include "match/rng.h"
@@ -25,10 +26,10 @@ DemoState demo;
 
 int demo_setup() {
   sys_set_scene(SCENE_DEMO);
-  scene_reset_assets();
+  gfx_enter_scene();
   demo = DemoState{};
   for (int s = 0; s < PLAYER_SLOTS; s++) demo.saved_active[s] = is_slot_active(s);
-  set_demo_active(1);
+  mode_set_demo_active(1);
   player_join(0);
   player_join(CPU_SLOT);
   refresh_join_prompts();
@@ -46,7 +47,7 @@ int demo_setup() {
 }
 
 int demo_frame() {
-  if (turn_request()) try_start_turn();
+  if (turn_requested()) try_start_turn();
   // The demonstration runs its time whatever the battle does, so the frame's result is unused.
   battle_frame();
   attract_prompt_draw();
@@ -55,7 +56,7 @@ int demo_frame() {
 
 void demo_restore() {
   for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, demo.saved_active[s]);
-  set_demo_active(0);
+  mode_set_demo_active(0);
   clear_battle();
 }
 

@@ -5,8 +5,10 @@
 #include "assets/gfx.h"
 #include "audio/snd.h"
 #include "cabinet/credits.h"
+#include "core/poll.h"
 #include "core/sys.h"
 #include "input/inp.h"
+#include "match/join.h"
 #include "match/players.h"
 #include "scenes/select.h"
 
@@ -259,7 +261,7 @@ int scene_continue() {
 
 void continue_setup() {
   sys_set_scene(SCENE_CONTINUE);
-  scene_reset_assets();
+  gfx_enter_scene();
   ContinueState& c = endgame.cont;
   c = ContinueState{};
   c.anim_frames = gfx_frame_count(CONTINUE_ANIMATION);
@@ -286,7 +288,7 @@ int continue_frame() {
 int continue_input() {
   for (int s = 0; s < 2; s++) {
     if (is_slot_active(s)) continue;
-    if (inp_join_edge(s)) return 1;
+    if (join_edge(s)) return 1;
     if (scene_presses(s) & (1 << BUTTON1)) continue_hurry();
   }
   return 0;
@@ -326,7 +328,7 @@ int scene_game_over() {
 
 void game_over_setup() {
   sys_set_scene(SCENE_GAMEOVER);
-  scene_reset_assets();
+  gfx_enter_scene();
   endgame.game_over_frames = GAME_OVER_FRAMES;
   snd_play_scene_music(MUSIC_GAME_OVER);
 }
@@ -354,7 +356,7 @@ int scene_ending() {
 
 void ending_setup() {
   sys_set_scene(SCENE_ENDING);
-  scene_reset_assets();
+  gfx_enter_scene();
   // The attract cycle and the next game start from empty slots.
   for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, 0);
   endgame.ending = EndingState{};

@@ -5,6 +5,7 @@
 #include "cabinet/credits.h"
 #include "cabinet/operator_menu.h"
 #include "cabinet/settings.h"
+#include "core/mode.h"
 #include "core/sys.h"
 #include "cpu/queue.h"
 #include "match/players.h"
@@ -131,10 +132,10 @@ void hints_frame() {
 
 int howto_setup() {
   sys_set_scene(SCENE_HOWTO);
-  scene_reset_assets();
+  gfx_enter_scene();
   howto = HowtoState{};
   for (int s = 0; s < PLAYER_SLOTS; s++) howto.saved_active[s] = is_slot_active(s);
-  set_howto_active(1);
+  mode_set_howto_active(1);
   player_join(0);
   refresh_join_prompts();
   snd_play_scene_music(0);
@@ -155,7 +156,7 @@ int howto_setup() {
 }
 
 int howto_frame() {
-  if (turn_request()) try_start_turn();
+  if (turn_requested()) try_start_turn();
   battle_frame();  // the script runs its course whatever the battle does
   if (!caption_frame()) {
     howto_restore();
@@ -168,7 +169,7 @@ int howto_frame() {
 }
 
 void howto_restore() {
-  set_howto_active(0);
+  mode_set_howto_active(0);
   for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, howto.saved_active[s]);
   clear_battle();
 }

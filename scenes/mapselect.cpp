@@ -4,8 +4,10 @@
 #include "audio/snd.h"
 #include "battle/control.h"
 #include "cabinet/credits.h"
+#include "core/poll.h"
 #include "core/sys.h"
 #include "input/inp.h"
+#include "match/join.h"
 #include "match/players.h"
 #include "scenes/mapselect_art.h"
 #include "scenes/select.h"
@@ -123,7 +125,7 @@ int battle_map_number() {
 
 int mapselect_setup() {
   sys_set_scene(SCENE_MAPSELECT);
-  scene_reset_assets();
+  gfx_enter_scene();
   if (!is_slot_active(0) || !is_slot_active(1)) return 0;
   ms = MapSelectState{};
   ms.plate_step = MAPSELECT_PLATE_W / ease_span(29);
@@ -148,7 +150,7 @@ int mapselect_frame() {
 int mapselect_input() {
   if (!ms.ready) return MAPSELECT_GOES_ON;
   for (int s = 0; s < 2; s++) {
-    if (inp_join_edge(s)) {
+    if (join_edge(s)) {
       show_join_screen();
       return MAPSELECT_NEWCOMER;
     }

@@ -5,11 +5,13 @@
 #include "battle/tank.h"
 #include "cabinet/cheat.h"
 #include "cabinet/credits.h"
+#include "core/mode.h"
+#include "core/poll.h"
 #include "core/sys.h"
 #include "input/inp.h"
+#include "match/join.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "scenes/attract.h"
 #include "scenes/select_art.h"
 
 namespace {
@@ -196,7 +198,7 @@ int scene_select() {
 
 int select_setup() {
   sys_set_scene(SCENE_SELECT);
-  scene_reset_assets();
+  gfx_enter_scene();
   if (lone_winner_keeps_kind()) return 0;
   for (int s = 0; s < SELECT_HUMANS; s++) {
     SelectSlot& c = sel.slots[s];
@@ -225,7 +227,7 @@ int select_frame() {
 int select_input() {
   for (int s = 0; s < SELECT_HUMANS; s++) {
     // A newcomer gets the full 20 seconds, and so does everyone else.
-    if (inp_join_edge(s)) {
+    if (join_edge(s)) {
       sel.seconds = START_SECONDS;
       sel.frame = 0;
     }
@@ -289,8 +291,8 @@ void select_confirm(int slot) {
 
 int selected_kind(int slot) {
   if (human_slot(slot)) {
-    if (demo_active()) return random_below(TANK_KINDS);
-    if (howto_active()) return 0;
+    if (mode_demo_active()) return random_below(TANK_KINDS);
+    if (mode_howto_active()) return 0;
     if (cheat_unlocked(slot)) return TANK_KINDS - 1;
     return sel.chosen_kind[slot];
   }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "assets/res.h"
+#include "match/hud_art.h"  // SECONDS_DIGITS, which the battle's turn timer shares
 
 // 320 x 240; holds the 6 x 2 grid of portraits (cells 43 x 41 at the positions below), the
 // random cell (42 x 84 at (276, 40)) and the six bar labels between the two players' bars.
@@ -47,10 +48,3 @@ constexpr std::array<ResId, 2> SELECT_RANDOM_CURSORS = {0xFDC2D2FC, 0xFDC2EBF4};
 constexpr ResId SELECT_STAT_BAR = 0xFDC2A754;
 constexpr std::array<const char*, 6> SELECT_STAT_LABELS = {"DEF", "MOV", "DM1",
                                                            "DM2", "ARC", "SPD"};
-
-// Seconds 0-20, 32 x 20 numbers: character selection at (144, 183), the item shop at
-// (142, 205), the map selection at (280, 10); 0-15 are also the battle's turn seconds.
-constexpr std::array<ResId, 21> SECONDS_DIGITS = {
-    0xFDB25CDC, 0xFDB261E4, 0xFDB266EC, 0xFDB26BF4, 0xFDB270FC, 0xFDB27604, 0xFDB27B0C,
-    0xFDB28014, 0xFDB2851C, 0xFDB28A24, 0xFDB28F2C, 0xFDB29434, 0xFDB2993C, 0xFDB29E44,
-    0xFDB2A34C, 0xFDB2A854, 0xFDB2AD5C, 0xFDB2B264, 0xFDB2B76C, 0xFDB2BC74, 0xFDB2C17C};

@@ -4,11 +4,13 @@
 #include "audio/snd.h"
 #include "battle/control.h"
 #include "cabinet/credits.h"
+#include "core/mode.h"
+#include "core/poll.h"
 #include "core/sys.h"
 #include "input/inp.h"
+#include "match/join.h"
 #include "match/players.h"
 #include "match/rng.h"
-#include "scenes/attract.h"
 #include "scenes/select.h"
 #include "scenes/select_art.h"
 #include "scenes/shop_art.h"
@@ -209,7 +211,7 @@ int scene_shop() {
 
 void shop_setup() {
   sys_set_scene(SCENE_SHOP);
-  scene_reset_assets();
+  gfx_enter_scene();
   setup_panels();
   for (int s = 0; s < HUMANS; s++) {
     if (is_slot_active(s)) setup_slot(s);
@@ -233,7 +235,7 @@ int shop_frame() {
 int shop_input() {
   if (!shop.panels_done) return SHOP_GOES_ON;
   for (int s = 0; s < HUMANS; s++) {
-    if (inp_join_edge(s)) {
+    if (join_edge(s)) {
       show_join_screen();
       return SHOP_NEWCOMER;
     }
@@ -336,9 +338,9 @@ void shop_apply_items(int slot) {
   items.fill(EMPTY);
   if (slot == CPU_SLOT) {
     items = shop_cpu_items(stage());
-  } else if (demo_active()) {
+  } else if (mode_demo_active()) {
     for (int32_t& item : items) item = random_below(SHOP_ITEM_KINDS);
-  } else if (howto_active()) {
+  } else if (mode_howto_active()) {
     items = HOWTO_ITEMS;
   } else {
     items = shop.slots[slot].owned;

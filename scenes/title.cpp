@@ -182,7 +182,7 @@ double title_banner_speed() {
 int title_setup() {
   if (credits() > 0) return 0;
   sys_set_scene(SCENE_TITLE);
-  scene_reset_assets();
+  gfx_enter_scene();
   title = TitleState{};
   setup_pair();
   credit_digits_refresh();

@@ -178,7 +178,7 @@ TEST(AssetPack, PicturesAreTheSameOnEveryBuild) {
   EXPECT_TRUE(again.entries == pictures().entries);
 }
 
-// Reads a picture the way the game does (ics_read, pixels kept) on a software renderer.
+// Reads a picture the way the game does (gfx_read_picture, pixels kept) on a software renderer.
 class GameReader : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -196,7 +196,7 @@ class GameReader : public ::testing::Test {
   Sprite* read(ResId id) {
     const std::vector<uint8_t>& file = pictures().entries.at(id);
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    Sprite* s = ics_read(renderer, rw, id, 1);
+    Sprite* s = gfx_read_picture(renderer, rw, id, 1);
     SDL_RWclose(rw);
     return s;
   }

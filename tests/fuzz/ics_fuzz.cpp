@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!stream) return 0;
   const int keep = data[size - 1] & 1;
-  Sprite* sprite = ics_read(renderer, stream, FUZZ_ID, keep);
+  Sprite* sprite = gfx_read_picture(renderer, stream, FUZZ_ID, keep);
   SDL_RWclose(stream);
   if (sprite) exercise(sprite);
   gfx_release_all();

@@ -19,6 +19,7 @@
 #include "assets/res.h"
 #include "core/file_check.h"
 #include "core/platform.h"
+#include "core/sequence.h"
 #include "core/sys.h"
 #include "core/win.h"
 #include "match/players.h"
@@ -70,10 +71,18 @@ struct Runner {
 Runner runner;
 
 // ---- Simulated clock: it moves only when pacing would wait, and then straight to the due time.
-uint64_t sim_perf_counter() { return runner.sim_counter; }
-uint64_t sim_perf_freq() { return SIM_FREQ; }
-uint32_t sim_ticks() { return static_cast<uint32_t>(runner.sim_counter / 1000000ull); }
-int64_t sim_wall_seconds() { return SIM_EPOCH + static_cast<int64_t>(runner.sim_counter / SIM_FREQ); }
+uint64_t sim_perf_counter() {
+  return runner.sim_counter;
+}
+uint64_t sim_perf_freq() {
+  return SIM_FREQ;
+}
+uint32_t sim_ticks() {
+  return static_cast<uint32_t>(runner.sim_counter / 1000000ull);
+}
+int64_t sim_wall_seconds() {
+  return SIM_EPOCH + static_cast<int64_t>(runner.sim_counter / SIM_FREQ);
+}
 void sim_delay(uint32_t ms) {
   if (const WindowContext* w = sys_window(); w && w->fps > 0) {
     const uint64_t due =
@@ -130,8 +139,12 @@ void apply(const ScriptAction& a) {
       push_key_event(a.key, down);
       break;
     }
-    case ScriptOp::QUIT: push_quit(); break;
-    case ScriptOp::SHOT: runner.opt.shots.push_back({a.frame, a.file}); break;
+    case ScriptOp::QUIT:
+      push_quit();
+      break;
+    case ScriptOp::SHOT:
+      runner.opt.shots.push_back({a.frame, a.file});
+      break;
     case ScriptOp::JOY_BUTTON:
       if (SDL_Joystick* j = runner.joysticks[a.joystick])
         SDL_JoystickSetVirtualButton(j, a.index, static_cast<Uint8>(a.value));
@@ -140,7 +153,9 @@ void apply(const ScriptAction& a) {
       if (SDL_Joystick* j = runner.joysticks[a.joystick])
         SDL_JoystickSetVirtualAxis(j, a.index, static_cast<Sint16>(a.value));
       break;
-    case ScriptOp::STAGE: set_stage(a.value); break;
+    case ScriptOp::STAGE:
+      set_stage(a.value);
+      break;
   }
 }
 
@@ -207,7 +222,8 @@ void frame_finished(int presented) {
   const auto now = std::chrono::steady_clock::now();
   // Only --bench keeps the per-frame times: a long run would otherwise grow by 8 bytes a frame.
   if (runner.frame_started && runner.opt.bench) {
-    runner.frame_us.push_back(std::chrono::duration<double, std::micro>(now - runner.frame_start).count());
+    runner.frame_us.push_back(
+        std::chrono::duration<double, std::micro>(now - runner.frame_start).count());
   } else if (!runner.frame_started) {
     runner.startup_ms = std::chrono::duration<double, std::milli>(now - runner.run_start).count();
   }
@@ -251,7 +267,8 @@ double percentile(std::vector<double> v, double p) {
 
 void print_bench() {
   const std::vector<double>& v = runner.frame_us;
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runner.run_start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - runner.run_start).count();
   double sum = 0, max = 0;
   for (double d : v) {
     sum += d;
@@ -313,7 +330,8 @@ int parse_options(int argc, char** argv, Options& o) {
     } else if (!has_value) {
       return usage(("missing value or unknown option: " + a).c_str());
     } else if (a == "--frames") {
-      if (!parse_count(argv[++i], o.frames) || o.frames < 1) return usage("--frames takes a count of at least 1");
+      if (!parse_count(argv[++i], o.frames) || o.frames < 1)
+        return usage("--frames takes a count of at least 1");
     } else if (a == "--script") {
       o.script_file = argv[++i];
     } else if (a == "--trace") {
@@ -418,7 +436,8 @@ int main(int argc, char** argv) {
     runner.trace = std::fopen(runner.opt.trace_file.c_str(), "w");
     if (!runner.trace) return usage(("cannot write trace " + runner.opt.trace_file).c_str());
   }
-  if (runner.opt.prefs.empty() && !make_temp_prefs()) return usage("cannot make a preference folder");
+  if (runner.opt.prefs.empty() && !make_temp_prefs())
+    return usage("cannot make a preference folder");
   if (int bad = ensure_prefs(runner.opt.prefs)) return bad;
 
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);

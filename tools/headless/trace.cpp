@@ -18,10 +18,24 @@ namespace {
 // A small writer for one flat-or-nested JSON object; keys are written in call order.
 class JsonOut {
  public:
-  void open() { sep(); text_ += '{'; first_ = true; }
-  void close() { text_ += '}'; first_ = false; }
-  void open_array() { sep(); text_ += '['; first_ = true; }
-  void close_array() { text_ += ']'; first_ = false; }
+  void open() {
+    sep();
+    text_ += '{';
+    first_ = true;
+  }
+  void close() {
+    text_ += '}';
+    first_ = false;
+  }
+  void open_array() {
+    sep();
+    text_ += '[';
+    first_ = true;
+  }
+  void close_array() {
+    text_ += ']';
+    first_ = false;
+  }
   JsonOut& key(const char* k) {
     sep();
     text_ += '"';
@@ -30,7 +44,10 @@ class JsonOut {
     first_ = true;
     return *this;
   }
-  void num(long long v) { sep(); text_ += std::to_string(v); }
+  void num(long long v) {
+    sep();
+    text_ += std::to_string(v);
+  }
   void dbl(double v) {
     sep();
     char buf[40];
@@ -121,10 +138,10 @@ void battle_events(JsonOut& j) {
 
 void battle_object(JsonOut& j) {
   j.key("battle").open();
-  j.key("current_slot").num(current_slot());
-  j.key("timer_running").num(timer_running());
+  j.key("current_slot").num(turn_current_slot());
+  j.key("timer_running").num(turn_timer_running());
   j.key("turn_secs").num(turn_secs());
-  j.key("round_clock").num(round_clock_seconds());
+  j.key("round_clock").num(turn_round_clock());
   j.key("wind").num(wind());
   j.key("raining").num(raining());
   j.key("sudden_death").num(sudden_death());

@@ -129,7 +129,7 @@ int decode_frames(uint32_t id, const std::vector<uint8_t>& b, const Walk& w,
   static RendererSet set;
   if (!set.renderer || b.size() > static_cast<size_t>(INT32_MAX)) return 0;
   SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
-  Sprite* sprite = rw ? ics_read(set.renderer, rw, id, 1) : nullptr;
+  Sprite* sprite = rw ? gfx_read_picture(set.renderer, rw, id, 1) : nullptr;
   if (rw) SDL_RWclose(rw);
   int ok = sprite && sprite->frame_count == w.declared && sprite->frames.size() == w.declared;
   for (size_t i = 0; ok && i < w.frames.size(); i++) {
