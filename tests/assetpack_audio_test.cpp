@@ -353,8 +353,9 @@ TEST(SynthWriters, NoiseIsTheSameForTheSameSeed) {
 
 // A tone of amplitude a, for seconds, then silence for rest seconds.
 SynWave tone(float a, double seconds, double rest) {
-  SynWave w(static_cast<std::size_t>(RATE * (seconds + rest)), 0.0f);
-  for (int i = 0; i < RATE * seconds; ++i) w[i] = a * syn_sine(440.0 * i / RATE);
+  const auto sounding = static_cast<std::size_t>(RATE * seconds);
+  SynWave w(sounding + static_cast<std::size_t>(RATE * rest), 0.0f);
+  for (std::size_t i = 0; i < sounding; ++i) w[i] = a * syn_sine(440.0 * i / RATE);
   return w;
 }
 
