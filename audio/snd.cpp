@@ -142,7 +142,9 @@ int snd_load_chunk(const uint8_t* data, size_t size, ResId id) {
   if (position < 0) return -1;
   SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!stream) return -1;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+  // Closed here on every path: asked to close it, the mixer leaves it open on some refusals.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+  SDL_RWclose(stream);
   if (!chunk) return -1;
   if (audio.chunks[position]) Mix_FreeChunk(audio.chunks[position]);
   audio.chunks[position] = chunk;
