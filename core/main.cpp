@@ -1,14 +1,8 @@
 // tollvane: the game. Start-up and the scene sequence live in the game library. A few diagnostic
-// options for checking an installed game on a real window hook the frame observer; without them
-// the game runs exactly as the cabinet does.
-//
-//   tollvane [--frames N] [--frame-log FILE] [--shot N:FILE.png]...
-//
-// --frames N        after N presented frames, quit exactly as closing the window does
-// --frame-log FILE  one line per finished frame: number, presented or dropped, lateness, gap and
-//                   the processor time the game thread used since the previous frame
-// --shot N:FILE     save what the window shows at frame N (window size) as PNG
-// With any option the game prints "missing: N" and the missing ids at exit, as the runner does.
+// options (OPTIONS below; tollvane --help lists them) check an installed game on a real window
+// through the frame observer; without them the game runs exactly as the cabinet does. With any
+// option the game prints "missing: N" and the missing ids at exit, as the runner does. Where no
+// display can be reached it says so and exits 1 instead of running unseen.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -19,6 +13,7 @@
 #include <vector>
 
 #include "assets/res.h"
+#include "core/cli.h"
 #include "core/platform.h"
 #include "core/sequence.h"
 #include "core/sys.h"
@@ -48,50 +43,30 @@ struct Diagnostics {
 
 Diagnostics diag;
 
-int usage(const char* why) {
-  std::fprintf(stderr, "tollvane: %s\n", why);
-  std::fprintf(stderr, "usage: tollvane [--frames N] [--frame-log FILE] [--shot N:FILE.png]...\n");
-  return 2;
+const char* set_frames(const char* const* v) {
+  return cli_count(v[0], diag.frames) && diag.frames >= 1 ? nullptr : "takes a count of at least 1";
 }
 
-bool parse_count(const std::string& text, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || v < 0 || v > 1000000000L) return false;
-  out = static_cast<int>(v);
-  return true;
+const char* set_frame_log(const char* const* v) {
+  diag.log_file = v[0];
+  return nullptr;
 }
 
-int parse_shot(const std::string& value) {
-  const size_t colon = value.find(':');
+const char* add_shot(const char* const* v) {
   Shot s;
-  if (colon == std::string::npos || colon + 1 >= value.size() ||
-      !parse_count(value.substr(0, colon), s.frame))
-    return usage("--shot takes N:FILE.png");
-  s.file = value.substr(colon + 1);
+  if (!cli_frame_file(v[0], s.frame, s.file)) return "takes N:FILE.png";
   diag.shots.push_back(s);
-  return 0;
+  return nullptr;
 }
 
-int parse_options(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (i + 1 >= argc) return usage(("missing value or unknown option: " + a).c_str());
-    const std::string value = argv[++i];
-    if (a == "--frames") {
-      if (!parse_count(value, diag.frames) || diag.frames < 1)
-        return usage("--frames takes a count of at least 1");
-    } else if (a == "--frame-log") {
-      diag.log_file = value;
-    } else if (a == "--shot") {
-      if (int bad = parse_shot(value)) return bad;
-    } else {
-      return usage(("unknown option: " + a).c_str());
-    }
-  }
-  diag.enabled = argc > 1;
-  return 0;
-}
+constexpr CliOption OPTIONS[] = {
+    {"--frames", "N", "quit as closing the window does after N presented frames", set_frames},
+    {"--frame-log", "FILE", "write one line per finished frame: lateness, gap, processor time",
+     set_frame_log},
+    {"--shot", "N:FILE.png", "save what the window shows at frame N (repeatable)", add_shot},
+};
+constexpr const char* SYNOPSIS[] = {"[--frames N] [--frame-log FILE] [--shot N:FILE.png]..."};
+constexpr CliProgram PROGRAM{"tollvane", SYNOPSIS, OPTIONS};
 
 // The default archive rule, remembered so the frame log can say which file the game opened.
 std::string logged_archive_path(const char* base_path) {
@@ -215,7 +190,7 @@ void at_exit() {
 int install_diagnostics() {
   if (!diag.log_file.empty()) {
     diag.log = std::fopen(diag.log_file.c_str(), "w");
-    if (!diag.log) return usage(("cannot write frame log " + diag.log_file).c_str());
+    if (!diag.log) return cli_refuse(PROGRAM, ("cannot write frame log " + diag.log_file).c_str());
   }
   PlatformSeams s;
   s.frame_finished = frame_finished;
@@ -225,10 +200,35 @@ int install_diagnostics() {
   return 0;
 }
 
+// Where no display answers, SDL falls back to a video driver that draws off screen, and the game
+// would run unseen for ever. Unless a driver was asked for by name, that is refused before
+// anything is opened. A display that answers stays connected for start-up, so it is not
+// connected to twice.
+bool display_found() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "offscreen" && driver != "dummy") return true;
+  SDL_Quit();
+  return false;
+}
+
+int refuse_without_display() {
+  std::fprintf(stderr,
+               "tollvane: no display was found, so nobody would see the game.\n"
+               "tollvane: start it from a desktop session, or set DISPLAY (or WAYLAND_DISPLAY) to "
+               "a display you can see;\n"
+               "tollvane: tollvane-headless runs the game without a display.\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (int bad = parse_options(argc, argv)) return bad;
+  if (int done = cli_parse(PROGRAM, argc, argv); done >= 0) return done;
+  if (!display_found()) return refuse_without_display();
+  diag.enabled = argc > 1;
   if (diag.enabled)
     if (int bad = install_diagnostics()) return bad;
   return game_main();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "assets/res.h"
+#include "core/cli.h"
 #include "core/file_check.h"
 #include "core/platform.h"
 #include "core/sequence.h"
@@ -301,66 +302,78 @@ void at_exit() {
   }
 }
 
-// ---- Options.
+// ---- Options: one row each, read by cli_parse into runner.opt.
+const char* set_count(const char* text, int& out) {
+  return cli_count(text, out) && out >= 1 ? nullptr : "takes a count of at least 1";
+}
+
+const char* set_frames(const char* const* v) {
+  return set_count(v[0], runner.opt.frames);
+}
+const char* set_trace_every(const char* const* v) {
+  return set_count(v[0], runner.opt.trace_every);
+}
+const char* set_rss_every(const char* const* v) {
+  return set_count(v[0], runner.opt.rss_every);
+}
+
+const char* set_script(const char* const* v) {
+  runner.opt.script_file = v[0];
+  return nullptr;
+}
+const char* set_trace(const char* const* v) {
+  runner.opt.trace_file = v[0];
+  return nullptr;
+}
+const char* set_prefs(const char* const* v) {
+  runner.opt.prefs = v[0];
+  return nullptr;
+}
+
+const char* set_archive(const char* const* v) {
+  runner.opt.archive = v[0];
+  runner.opt.no_archive = runner.opt.archive == "none";
+  return nullptr;
+}
+
+const char* add_shot(const char* const* v) {
+  Shot s{0, ""};
+  if (!cli_frame_file(v[0], s.frame, s.file)) return "takes N:FILE.png";
+  runner.opt.shots.push_back(s);
+  return nullptr;
+}
+
+const char* set_realtime(const char* const*) {
+  runner.opt.realtime = true;
+  return nullptr;
+}
+const char* set_bench(const char* const*) {
+  runner.opt.bench = true;
+  return nullptr;
+}
+
+constexpr CliOption OPTIONS[] = {
+    {"--frames", "N", "present frames 0 to N-1, then quit (default 600)", set_frames},
+    {"--script", "FILE", "scripted input, one command a line", set_script},
+    {"--trace", "FILE", "one JSON object per presented frame", set_trace},
+    {"--shot", "N:FILE.png", "save frame N, 320 x 240, as PNG (repeatable)", add_shot},
+    {"--archive", "PATH|none", "read this archive instead of Resource.zip beside the runner",
+     set_archive},
+    {"--prefs", "DIR", "keep EEPROM.bin in DIR (default: a fresh temporary folder)", set_prefs},
+    {"--realtime", nullptr, "pace with the real clock instead of the simulated one", set_realtime},
+    {"--bench", nullptr, "print per-frame timing at exit", set_bench},
+    {"--trace-every", "N", "trace frame 0, every Nth frame and every frame with an event",
+     set_trace_every},
+    {"--rss-every", "N", "print the resident memory every N frames", set_rss_every},
+};
+constexpr const char* SYNOPSIS[] = {
+    "[--frames N] [--script FILE] [--trace FILE] [--shot N:FILE.png]...",
+    " [--archive PATH|none] [--prefs DIR] [--realtime] [--bench] [--trace-every N]",
+    " [--rss-every N]"};
+constexpr CliProgram PROGRAM{"tollvane-headless", SYNOPSIS, OPTIONS};
+
 int usage(const char* why) {
-  std::fprintf(stderr, "tollvane-headless: %s\n", why);
-  std::fprintf(stderr,
-               "usage: tollvane-headless [--frames N] [--script FILE] [--trace FILE] "
-               "[--shot N:FILE.png]... [--archive PATH|none] [--prefs DIR] [--realtime] [--bench]\n"
-               "       [--trace-every N] [--rss-every N]\n");
-  return 2;
-}
-
-bool parse_count(const char* text, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < 0 || v > 1000000000L) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-int parse_options(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (a == "--realtime") {
-      o.realtime = true;
-    } else if (a == "--bench") {
-      o.bench = true;
-    } else if (!has_value) {
-      return usage(("missing value or unknown option: " + a).c_str());
-    } else if (a == "--frames") {
-      if (!parse_count(argv[++i], o.frames) || o.frames < 1)
-        return usage("--frames takes a count of at least 1");
-    } else if (a == "--script") {
-      o.script_file = argv[++i];
-    } else if (a == "--trace") {
-      o.trace_file = argv[++i];
-    } else if (a == "--shot") {
-      const std::string v = argv[++i];
-      const size_t colon = v.find(':');
-      Shot s{0, ""};
-      if (colon == std::string::npos || !parse_count(v.substr(0, colon).c_str(), s.frame) ||
-          colon + 1 >= v.size())
-        return usage("--shot takes N:FILE.png");
-      s.file = v.substr(colon + 1);
-      o.shots.push_back(s);
-    } else if (a == "--archive") {
-      o.archive = argv[++i];
-      o.no_archive = o.archive == "none";
-    } else if (a == "--prefs") {
-      o.prefs = argv[++i];
-    } else if (a == "--trace-every") {
-      if (!parse_count(argv[++i], o.trace_every) || o.trace_every < 1)
-        return usage("--trace-every takes a count of at least 1");
-    } else if (a == "--rss-every") {
-      if (!parse_count(argv[++i], o.rss_every) || o.rss_every < 1)
-        return usage("--rss-every takes a count of at least 1");
-    } else {
-      return usage(("unknown option: " + a).c_str());
-    }
-  }
-  return 0;
+  return cli_refuse(PROGRAM, why);
 }
 
 // Only a regular file is read, so a FIFO or device named as the script cannot hang the runner.
@@ -429,7 +442,7 @@ void install_seams() {
 
 int main(int argc, char** argv) {
   runner.run_start = std::chrono::steady_clock::now();
-  if (int bad = parse_options(argc, argv, runner.opt)) return bad;
+  if (int done = cli_parse(PROGRAM, argc, argv); done >= 0) return done;
   if (!runner.opt.script_file.empty())
     if (int bad = load_script(runner.opt.script_file)) return bad;
   if (!runner.opt.trace_file.empty()) {

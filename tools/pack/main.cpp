@@ -2,10 +2,12 @@
 // archive back into such a folder so artists can start from an existing pack.
 //   tollvane-pack DIR --out Resource.zip
 //   tollvane-pack --unpack Resource.zip DIR
+//   tollvane-pack --help | --version
 // Exit status: 0 done, 1 bad input (each problem on its own line, naming its file), 2 usage.
 #include <cstdio>
 #include <string>
 
+#include "core/cli.h"
 #include "tools/pack/folder.h"
 #include "tools/pack/unpack.h"
 #include "tools/pack/zipio.h"
@@ -18,30 +20,35 @@ struct Options {
   int unpack = 0;
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: tollvane-pack DIR --out Resource.zip\n"
-               "       tollvane-pack --unpack Resource.zip DIR\n");
-  return 2;
+Options opt;
+
+const char* set_out(const char* const* v) {
+  if (!opt.zip.empty()) return "names a second archive";
+  opt.zip = v[0];
+  return nullptr;
 }
 
-int parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--out" && i + 1 < argc && o.zip.empty()) {
-      o.zip = argv[++i];
-    } else if (a == "--unpack" && i + 2 < argc && o.zip.empty()) {
-      o.unpack = 1;
-      o.zip = argv[++i];
-      o.dir = argv[++i];
-    } else if (!a.empty() && a[0] != '-' && o.dir.empty()) {
-      o.dir = a;
-    } else {
-      return 0;
-    }
-  }
-  return !o.dir.empty() && !o.zip.empty();
+const char* set_unpack(const char* const* v) {
+  if (!opt.zip.empty() || !opt.dir.empty()) return "stands alone: --unpack FILE DIR";
+  opt.unpack = 1;
+  opt.zip = v[0];
+  opt.dir = v[1];
+  return nullptr;
 }
+
+const char* set_dir(const char* word) {
+  if (!opt.dir.empty()) return "takes one folder";
+  opt.dir = word;
+  return nullptr;
+}
+
+constexpr CliOption OPTIONS[] = {
+    {"--out", "FILE", "write the archive built from the folder DIR to FILE", set_out},
+    {"--unpack", "FILE DIR", "unpack the archive FILE into the folder DIR (new or empty)",
+     set_unpack},
+};
+constexpr const char* SYNOPSIS[] = {"DIR --out FILE", "--unpack FILE DIR"};
+constexpr CliProgram PROGRAM{"tollvane-pack", SYNOPSIS, OPTIONS, set_dir};
 
 void print_lines(const std::vector<std::string>& lines, const char* prefix) {
   for (const std::string& l : lines)
@@ -84,7 +91,8 @@ int unpack(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (!parse(argc, argv, o)) return usage();
-  return o.unpack ? unpack(o) : pack(o);
+  if (int done = cli_parse(PROGRAM, argc, argv); done >= 0) return done;
+  if (opt.dir.empty() || opt.zip.empty())
+    return cli_refuse(PROGRAM, "needs a folder and an archive");
+  return opt.unpack ? unpack(opt) : pack(opt);
 }
