@@ -124,17 +124,35 @@ TEST_P(CommandLine, EveryListedOptionTakesTheValuesItShows) {
   }
 }
 
-// The manual page documents every option the usage lists.
-TEST_P(CommandLine, ManualPageNamesEveryOption) {
+// The options a manual page documents: the tags of its OPTIONS section (".TP" then
+// ".B \-\-name ..."), unescaped.
+std::vector<std::string> documented_options(const std::string& page) {
+  std::vector<std::string> found;
+  std::istringstream lines(page.substr(
+      page.find(".SH OPTIONS") == std::string::npos ? page.size() : page.find(".SH OPTIONS") + 1));
+  bool tag_next = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(".SH", 0) == 0) break;
+    if (tag_next && line.rfind(".B \\-\\-", 0) == 0) {
+      std::string name;
+      for (size_t i = 3; i < line.size() && line[i] != ' '; ++i)
+        if (line[i] != '\\') name += line[i];
+      found.push_back(name);
+    }
+    tag_next = line == ".TP";
+  }
+  return found;
+}
+
+// The manual page documents exactly the options the usage lists, in the same order.
+TEST_P(CommandLine, ManualPageDocumentsTheListedOptions) {
   const std::string page =
       read_file(std::string(TV_SOURCE_DIR) + "/dist/man/" + GetParam() + ".6.in");
   ASSERT_NE(page, "") << "no manual page for " << GetParam();
-  for (const Listed& o : listed_options(run("", GetParam(), {"--help"}).out)) {
-    std::string escaped;
-    for (char c : o.name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
-    EXPECT_NE(page.find(".B " + escaped), std::string::npos)
-        << GetParam() << ".6 does not document " << o.name;
-  }
+  std::vector<std::string> listed;
+  for (const Listed& o : listed_options(run("", GetParam(), {"--help"}).out))
+    listed.push_back(o.name);
+  EXPECT_EQ(documented_options(page), listed) << GetParam() << ".6";
 }
 
 INSTANTIATE_TEST_SUITE_P(Executables, CommandLine, ::testing::ValuesIn(PROGRAMS),
@@ -167,8 +185,11 @@ TEST_P(GameDisplay, RunsOnlyWhereSomeoneCanSeeIt) {
   const DisplayCase& c = GetParam();
   const std::string home = make_run_dir();
   const std::string log = home + "/frames.log";
+  // No Wayland socket in the runtime folder and no graphics card driven directly either, so a
+  // run from a desktop session or a text console has no display in the cases that remove one.
   const ProgramRun r =
-      run(std::string("env ") + c.env + " SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + quote(home),
+      run(std::string("env -u XDG_RUNTIME_DIR ") + c.env +
+              " SDL_KMSDRM_DEVICE_INDEX=99 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + quote(home),
           "tollvane", {"--frames", "2", "--frame-log", log});
   EXPECT_EQ(r.status, c.status) << r.err;
   const bool said = r.err.find("no display was found") != std::string::npos &&
