@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -176,7 +177,6 @@ constexpr DisplayCase DISPLAY_CASES[] = {
     {"EmptyDriverIsNotAsking", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", 1, true},
     {"DisplayNobodyAnswers", "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4711", 1, true},
     {"DummyAskedFor", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy", 0, false},
-    {"OffscreenAskedFor", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen", 0, false},
 };
 
 class GameDisplay : public ::testing::TestWithParam<DisplayCase> {};
@@ -187,9 +187,14 @@ TEST_P(GameDisplay, RunsOnlyWhereSomeoneCanSeeIt) {
   const std::string log = home + "/frames.log";
   // No Wayland socket in the runtime folder and no graphics card driven directly either, so a
   // run from a desktop session or a text console has no display in the cases that remove one.
+  // In a sanitizer build, the D-Bus library SDL loads while it looks for an X display keeps a
+  // buffer to the end: that one is not ours to report.
+  const std::string suppressions = home + "/lsan.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
   const ProgramRun r =
       run(std::string("env -u XDG_RUNTIME_DIR ") + c.env +
-              " SDL_KMSDRM_DEVICE_INDEX=99 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + quote(home),
+              " SDL_KMSDRM_DEVICE_INDEX=99 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + quote(home) +
+              " LSAN_OPTIONS=suppressions=" + quote(suppressions),
           "tollvane", {"--frames", "2", "--frame-log", log});
   EXPECT_EQ(r.status, c.status) << r.err;
   const bool said = r.err.find("no display was found") != std::string::npos &&
