@@ -2,6 +2,8 @@
 // and quitting, the FPS overlay, determinism and the runner's own errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "assets/txt.h"
@@ -147,6 +149,19 @@ TEST(Runner, BenchPrintsItsLine) {
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("bench: frames=30 wall_s="), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" p99_us="), std::string::npos);
+  // The processor-time figures are this thread's own: never above the real time they span, and
+  // ordered as a distribution's figures are.
+  auto figure = [&](const char* name) {
+    const size_t at = r.out.find(std::string(" ") + name + "=");
+    EXPECT_NE(at, std::string::npos) << name;
+    return at == std::string::npos ? -1.0 : std::atof(r.out.c_str() + at + std::strlen(name) + 2);
+  };
+  const double cpu_mean = figure("cpu_mean_us"), cpu_p99 = figure("cpu_p99_us");
+  const double cpu_max = figure("cpu_max_us"), mean = figure("mean_us");
+  EXPECT_GT(cpu_mean, 0.0);
+  EXPECT_LE(cpu_p99, cpu_max);
+  EXPECT_LE(cpu_mean, cpu_max);
+  EXPECT_LE(cpu_mean, mean + 1.0);
 }
 
 struct BadRunCase {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,9 +61,12 @@ struct Runner {
   uint64_t sim_counter = 0;
   FILE* trace = nullptr;
   bool temp_prefs = false;
-  // Benchmark: real time from the end of one frame's observer to the next frame's observer.
+  // Benchmark: real time from the end of one frame's observer to the next frame's observer, and
+  // the processor time this thread spent over the same span (waiting for a core not counted).
   std::vector<double> frame_us;
+  std::vector<double> frame_cpu_us;
   std::chrono::steady_clock::time_point frame_start;
+  double frame_cpu_start_us = 0;
   std::chrono::steady_clock::time_point run_start;
   double startup_ms = 0;  // from entering main to the first finished frame
   bool frame_started = false;
@@ -219,12 +223,21 @@ void save_shot(const std::string& file) {
   SDL_FreeSurface(s);
 }
 
+// Processor time of the calling thread, in microseconds.
+double thread_cpu_us() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 void frame_finished(int presented) {
   const auto now = std::chrono::steady_clock::now();
-  // Only --bench keeps the per-frame times: a long run would otherwise grow by 8 bytes a frame.
+  const double cpu_now = runner.opt.bench ? thread_cpu_us() : 0.0;
+  // Only --bench keeps the per-frame times: a long run would otherwise grow by 16 bytes a frame.
   if (runner.frame_started && runner.opt.bench) {
     runner.frame_us.push_back(
         std::chrono::duration<double, std::micro>(now - runner.frame_start).count());
+    runner.frame_cpu_us.push_back(cpu_now - runner.frame_cpu_start_us);
   } else if (!runner.frame_started) {
     runner.startup_ms = std::chrono::duration<double, std::milli>(now - runner.run_start).count();
   }
@@ -242,6 +255,7 @@ void frame_finished(int presented) {
   report_rss(frame);
   if (frame >= runner.opt.frames - 1) push_quit();
   runner.frame_start = std::chrono::steady_clock::now();
+  if (runner.opt.bench) runner.frame_cpu_start_us = thread_cpu_us();
   runner.frame_started = true;
 }
 
@@ -266,24 +280,37 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-void print_bench() {
-  const std::vector<double>& v = runner.frame_us;
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - runner.run_start).count();
-  double sum = 0, max = 0;
+struct FrameFigures {
+  double mean = 0, p50 = 0, p99 = 0, max = 0;
+};
+
+FrameFigures frame_figures(const std::vector<double>& v) {
+  FrameFigures f;
+  if (v.empty()) return f;
+  double sum = 0;
   for (double d : v) {
     sum += d;
-    max = std::max(max, d);
+    f.max = std::max(f.max, d);
   }
-  const size_t frames = v.size() + (runner.frame_started ? 1 : 0);
+  f.mean = sum / static_cast<double>(v.size());
+  f.p50 = percentile(v, 0.50);
+  f.p99 = percentile(v, 0.99);
+  return f;
+}
+
+void print_bench() {
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - runner.run_start).count();
+  const size_t frames = runner.frame_us.size() + (runner.frame_started ? 1 : 0);
+  const FrameFigures t = frame_figures(runner.frame_us);
+  const FrameFigures c = frame_figures(runner.frame_cpu_us);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf(
       "bench: frames=%zu wall_s=%.3f fps=%.1f mean_us=%.1f p50_us=%.1f p99_us=%.1f max_us=%.1f "
-      "startup_ms=%.1f peak_rss_kb=%ld\n",
-      frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0,
-      v.empty() ? 0.0 : sum / static_cast<double>(v.size()), percentile(v, 0.50),
-      percentile(v, 0.99), max, runner.startup_ms, usage.ru_maxrss);
+      "cpu_mean_us=%.1f cpu_p99_us=%.1f cpu_max_us=%.1f startup_ms=%.1f peak_rss_kb=%ld\n",
+      frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0, t.mean, t.p50, t.p99,
+      t.max, c.mean, c.p99, c.max, runner.startup_ms, usage.ru_maxrss);
 }
 
 void at_exit() {
