@@ -84,13 +84,13 @@ int drift(int w) {
 void rain_roll() {
   if (random_below(9) == 0) {
     weather.raining = 1;
-    switch_particle_set(PARTICLE_SET_RAIN);
-    fires_clear();
-    clouds_clear();
+    weather_switch_particle_set(PARTICLE_SET_RAIN);
+    obj_fires_clear();
+    obj_clouds_clear();
     return;
   }
   weather.raining = 0;
-  switch_particle_set(weather.sudden_death ? PARTICLE_SET_SUDDEN_DEATH : map_id());
+  weather_switch_particle_set(weather.sudden_death ? PARTICLE_SET_SUDDEN_DEATH : player_map_id());
 }
 
 void change_wind() {
@@ -152,57 +152,57 @@ uint32_t sky_fill(int counter) {
 
 }  // namespace
 
-int wind() {
+int weather_wind() {
   return weather.wind;
 }
-double wind_force() {
+double weather_wind_force() {
   return weather.wind_force;
 }
-int wind_bar() {
+int weather_wind_bar() {
   return weather.wind_bar;
 }
-int wind_step() {
+int weather_wind_step() {
   return weather.wind_step;
 }
-int raining() {
+int weather_raining() {
   return weather.raining;
 }
-int sudden_death() {
+int weather_sudden_death() {
   return weather.sudden_death;
 }
 
-void set_wind(int w, double force) {
+void weather_set_wind(int w, double force) {
   weather.wind = w;
   weather.wind_force = force;
   weather.wind_bar = w * 23 / WIND_LIMIT;
 }
 
-void set_wind_step(int step) {
+void weather_set_wind_step(int step) {
   weather.wind_step = step;
 }
-void set_raining(int on) {
+void weather_set_raining(int on) {
   weather.raining = on;
 }
-void set_sudden_death(int on) {
+void weather_set_sudden_death(int on) {
   weather.sudden_death = on;
 }
 
-void reset_wind_weather() {
+void weather_reset() {
   weather.wind = 0;
   weather.wind_bar = 0;
   weather.raining = 0;
 }
 
-void wind_weather_step() {
+void weather_step() {
   int dx = drift(weather.wind);
   for (AmbientParticle& p : weather.particles) p.dx = dx;
   rain_roll();
   random_below(9);  // drawn and discarded: the order of the draws is part of the game
   change_wind();
-  set_cloud_drift();
+  obj_set_cloud_drift();
 }
 
-void init_particles(int set) {
+void weather_init_particles(int set) {
   take_set(set);
   for (AmbientParticle& p : weather.particles) {
     p.x = random_below(WORLD_WIDTH);
@@ -215,7 +215,7 @@ void init_particles(int set) {
   }
 }
 
-void switch_particle_set(int set) {
+void weather_switch_particle_set(int set) {
   take_set(set);
   for (AmbientParticle& p : weather.particles) {
     p.frame = random_below(weather.particle_frames);
@@ -223,7 +223,7 @@ void switch_particle_set(int set) {
   }
 }
 
-void particles_step() {
+void weather_particles_step() {
   for (AmbientParticle& p : weather.particles) {
     move_particle(p);
     ResId id = PARTICLE_FRAMES[valid_set(p.set)][std::clamp(p.frame, 0, 9)];
@@ -231,21 +231,21 @@ void particles_step() {
   }
 }
 
-const AmbientParticle& ambient_particle(int i) {
+const AmbientParticle& weather_ambient_particle(int i) {
   return weather.particles[std::clamp(i, 0, AMBIENT_PARTICLES - 1)];
 }
 
-int particle_set() {
+int weather_particle_set() {
   return weather.particle_set;
 }
 
-void reset_sudden_death() {
+void weather_reset_sudden_death() {
   weather.sudden_death = 0;
   weather.banner = Banner{};
   weather.sinking = Sinking{};
 }
 
-void start_sudden_death() {
+void weather_start_sudden_death() {
   if (weather.sudden_death) return;
   snd_play_scene_music(MUSIC_SUDDEN_DEATH);
   Banner& b = weather.banner;
@@ -261,17 +261,17 @@ void start_sudden_death() {
   weather.sudden_death = 1;
   // The timer restarts when the banner leaves.
   turn_set_timer_running(0);
-  set_centre_blink(1);
-  init_particles(PARTICLE_SET_SUDDEN_DEATH);
+  player_set_centre_blink(1);
+  weather_init_particles(PARTICLE_SET_SUDDEN_DEATH);
 }
 
-void end_sudden_death() {
+void weather_end_sudden_death() {
   if (!weather.sudden_death) return;
   weather.sudden_death = 0;
   weather.banner.visible = 0;
 }
 
-int sinking_step() {
+int weather_sinking_step() {
   Sinking& k = weather.sinking;
   if (++k.wait < SINK_WAIT) return 0;
   if (k.step == 0) snd_play_sfx(SFX_GROUND_SINKS);
@@ -288,7 +288,7 @@ int sinking_step() {
   return 0;
 }
 
-void sudden_death_banner_step() {
+void weather_sudden_death_banner_step() {
   Banner& b = weather.banner;
   if (!b.visible) return;
   gfx_draw(BANNER_X, b.iy, SUDDEN_DEATH_BANNER);
@@ -299,15 +299,15 @@ void sudden_death_banner_step() {
   b.iy = static_cast<int>(b.y);
 }
 
-int sudden_death_banner_visible() {
+int weather_sudden_death_banner_visible() {
   return weather.banner.visible;
 }
 
-int sudden_death_banner_y() {
+int weather_sudden_death_banner_y() {
   return weather.banner.iy;
 }
 
-void sudden_death_sky() {
+void weather_sudden_death_sky() {
   if (--weather.sky_period < 0) {
     weather.sky_period = (random_below(8) + 4) * 30;
     weather.sky_colour = 0xFFFFFF;
