@@ -337,14 +337,6 @@ int explosions_running() {
   return ex.head != nullptr ? 1 : 0;
 }
 
-void explosions_clear() {
-  for (ExplosionRecord& r : ex.pool) {
-    r.in_use = 0;
-    r.next = nullptr;
-  }
-  ex.head = ex.tail = nullptr;
-}
-
 int add_shield(TankRecord* t) {
   for (Shield* sh = ex.shields_head; sh != nullptr; sh = sh->next) {
     if (sh->tank == t) return 0;
@@ -380,7 +372,12 @@ int shield_blocks(ShellRecord* s) {
   return 0;
 }
 
-void shields_clear() {
+void explosion_clear() {
+  for (ExplosionRecord& r : ex.pool) {
+    r.in_use = 0;
+    r.next = nullptr;
+  }
+  ex.head = ex.tail = nullptr;
   for (Shield& sh : ex.shields) sh = {nullptr, 0, nullptr};
   ex.shields_head = nullptr;
 }

@@ -569,6 +569,13 @@ void obj_crates_clear() {
 int obj_crates_count() {
   return objects.crates.count();
 }
+void obj_clear() {
+  objects.fires.clear();
+  objects.clouds.clear();
+  objects.mines.clear();
+  objects.crates.clear();
+}
+
 int obj_plane_x() {
   return objects.plane.x;
 }

@@ -113,6 +113,9 @@ int obj_crates_count();
 int obj_plane_x();
 int obj_plane_y();
 
+// The end of a battle: every fire, cloud, mine and crate gone.
+void obj_clear();
+
 // Read-only walks of the lists in creation order (tests, the CPU planner).
 const FireRecord* obj_fires_first();
 const CloudRecord* obj_clouds_first();

@@ -10,6 +10,7 @@
 #include "battle/objects.h"
 #include "battle/shell.h"
 #include "battle/tank.h"
+#include "battle/world.h"
 #include "cabinet/credits.h"
 #include "core/mode.h"
 #include "cpu/cpu.h"
@@ -114,9 +115,8 @@ int load_round(int map) {
   if (!load_battle_map(map)) return 0;
   turn_start_round_clock();
   camera_reset();
-  weather_reset();
+  weather_clear_round();
   weather_init_particles(map);
-  weather_reset_sudden_death();
   turn_reset_delays();
   cpu_reset();
   prepare_stage_digits();
@@ -175,19 +175,9 @@ int battle_frame() {
 }
 
 void clear_battle() {
-  for (int s = 0; s < PLAYER_SLOTS; s++) shells_clear(player_tank(s));
+  world_clear();
   turn_set_timer_running(0);
-  obj_crates_clear();
-  shields_clear();
-  obj_mines_clear();
-  obj_clouds_clear();
-  obj_fires_clear();
-  explosions_clear();
-  weather_end_sudden_death();
   cpu_queue_clear();
-  beam_stop();
-  // The ground picture goes with the sprite cache at the next scene entry.
-  terrain_attach(0, nullptr, 0, 0);
   round_state.running = 0;
 }
 

@@ -39,8 +39,9 @@ void weather_set_wind(int w, double force);
 void weather_set_wind_step(int step);
 void weather_set_raining(int on);
 void weather_set_sudden_death(int on);
-// At every map load: no wind, no rain (the force and step carry over).
-void weather_reset();
+// At every map load: the round's weather afresh: no wind, no rain, no sudden death, no banner,
+// the sinking counters at rest (the force and step carry over).
+void weather_clear_round();
 // Once per turn from the turn set-up: particle drift, the rain roll, the wind change, clouds.
 void weather_step();
 
@@ -53,8 +54,6 @@ void weather_particles_step();
 const AmbientParticle& weather_ambient_particle(int i);
 int weather_particle_set();
 
-// Every map load: no sudden death, no banner, the sinking counters at rest.
-void weather_reset_sudden_death();
 // From the turn set-up when the round clock has run out; nothing when already on.
 void weather_start_sudden_death();
 // From clear_battle: sudden death off and its banner gone.

@@ -17,7 +17,7 @@ class WeatherTest : public MatchWorld {
     MatchWorld::SetUp();
     flat_ground(600);
     player_set_map_id(4);
-    weather_reset();
+    weather_clear_round();
     weather_set_wind_step(30);
     weather_init_particles(4);
   }
@@ -63,14 +63,22 @@ TEST_F(WeatherTest, At290AStepOf30Gives300Bar23AndForce32) {
   FAIL() << "the sign flipped fifty times in a row";
 }
 
-TEST_F(WeatherTest, AMapLoadCalmsTheWindButKeepsTheStepAndTheForce) {
+TEST_F(WeatherTest, AMapLoadCalmsTheRoundsWeatherButKeepsTheStepAndTheForce) {
   weather_set_wind(-120, -12.0);
   weather_set_wind_step(-30);
   weather_set_raining(1);
-  weather_reset();
+  weather_start_sudden_death();
+  frame([] { weather_sudden_death_banner_step(); });
+  weather_clear_round();
   EXPECT_EQ(weather_wind(), 0);
   EXPECT_EQ(weather_wind_bar(), 0);
   EXPECT_EQ(weather_raining(), 0);
+  EXPECT_EQ(weather_sudden_death(), 0);
+  EXPECT_EQ(weather_sudden_death_banner_visible(), 0);
+  // The sinking counters at rest: the first step waits again instead of starting at once.
+  snd_sfx_log_clear();
+  EXPECT_EQ(weather_sinking_step(), 0);
+  EXPECT_EQ(played(280), 0);
   EXPECT_EQ(weather_wind_step(), -30);
   EXPECT_EQ(weather_wind_force(), -12.0);
 }

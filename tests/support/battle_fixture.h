@@ -106,19 +106,14 @@ class BattleWorld : public ::testing::Test {
   void reset_battle() {
     while (turn_take_event() >= 0) {
     }
-    explosions_clear();
-    shields_clear();
-    obj_fires_clear();
-    obj_clouds_clear();
-    obj_mines_clear();
-    obj_crates_clear();
+    explosion_clear();
+    obj_clear();
     beam_stop();
     shell_log_clear();
     explosion_log_clear();
     camera_reset();
+    weather_clear_round();
     weather_set_wind(0, 0.0);
-    weather_set_raining(0);
-    weather_reset_sudden_death();
     turn_set_round_clock(60);  // a fresh round: sudden death is far off
     mode_set_cpu_turn_active(0);
     turn_set_requested(0);
