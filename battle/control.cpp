@@ -73,7 +73,7 @@ void aim(TankRecord* t, int slot) {
 
 void release_shot(TankRecord* t, int slot) {
   turn_set_timer_running(0);
-  if (!player_in_state(slot, PS_DEFEATED)) set_player_state(slot, PS_WAITING);
+  if (!player_in_state(slot, PS_DEFEATED)) player_set_state(slot, PS_WAITING);
   t->launch_power = t->power;
   int a = t->barrel_angle;
   if (a < 0) a += 360;
@@ -110,7 +110,7 @@ void control_aiming(TankRecord* t, int slot) {
   if (inp_held(slot, BUTTON2)) {
     if (!l.button2) {
       l.button2 = 1;
-      if (!player_in_state(slot, PS_DEFEATED)) set_player_state(slot, PS_ITEM_MENU);
+      if (!player_in_state(slot, PS_DEFEATED)) player_set_state(slot, PS_ITEM_MENU);
     }
   } else {
     l.button2 = 0;
@@ -128,7 +128,7 @@ void control_menu(TankRecord* t, int slot) {
     turn_take_world_events();
     if (back_to_aiming) leave_menu(slot);
   }
-  if (pressed(slot, BUTTON2, &l.button2)) set_player_state(slot, PS_LOOKING);
+  if (pressed(slot, BUTTON2, &l.button2)) player_set_state(slot, PS_LOOKING);
 }
 
 void control_looking(int slot) {
@@ -165,7 +165,7 @@ int battle_control(int slot) {
     show_join_screen();
     return 0;
   }
-  if (!is_slot_active(slot) || !turn_timer_running()) return 1;
+  if (!player_slot_active(slot) || !turn_timer_running()) return 1;
   TankRecord* t = player_tank(slot);
   switch (player_record(slot)->state) {
     case PS_AIMING:
@@ -185,7 +185,7 @@ int battle_control(int slot) {
 
 void show_join_screen() {
   sys_set_scene(SCENE_JOIN);
-  if (match_over()) drop_match_losers();
+  if (player_match_over()) player_drop_match_losers();
   snd_play_scene_music(MUSIC_NEW_CHALLENGER);
   for (int k = JOIN_FLASH_FRAMES; k >= 1; k--) join_screen_frame(k % 4 == 2 || k % 4 == 3);
   for (int i = 0; i < JOIN_HOLD_FRAMES; i++) join_screen_frame(0);

@@ -168,10 +168,10 @@ void erase_rows(int cx, int row, int x, int y) {
 }
 
 int lay_fresh_mine(ShellRecord* s) {
-  lay_mine(s);
+  obj_lay_mine(s);
   snd_play_blast(17);
   for (int slot = 0; slot < PLAYER_SLOTS; slot++) {
-    if (is_slot_active(slot)) tank_sets_off_mines(player_tank(slot));
+    if (player_slot_active(slot)) obj_tank_sets_off_mines(player_tank(slot));
   }
   return 1;
 }
@@ -185,11 +185,11 @@ int explode_shell(ShellRecord* s) {
     return 0;
   }
   explosion_log_add(s->x, s->y, s->kind);
-  blast_opens_crates(s);
-  blast_puts_out_fires(s);
-  blast_sets_off_mines(s);
-  if (s->kind == 1) start_fire(s->x, s->y);
-  if (s->kind == 9) start_cloud(s->x, s->y);
+  obj_blast_opens_crates(s);
+  obj_blast_puts_out_fires(s);
+  obj_blast_sets_off_mines(s);
+  if (s->kind == 1) obj_start_fire(s->x, s->y);
+  if (s->kind == 9) obj_start_cloud(s->x, s->y);
   if (s->kind == 17 && s->beam_phase == 0) return 1;
   start_explosion_picture(s);
   return 1;
@@ -208,7 +208,7 @@ int detonate(ShellRecord* s) {
   }
   int lift = 0;
   for (int slot = 0; slot < PLAYER_SLOTS; slot++) {
-    if (!is_slot_active(slot)) continue;
+    if (!player_slot_active(slot)) continue;
     TankRecord* t = player_tank(slot);
     if (!blast_hits_tank(s, t)) continue;
     int dist = static_cast<int>(std::sqrt(static_cast<double>(dist2(s->x, s->y, t->x, t->y))));
@@ -337,14 +337,6 @@ int explosions_running() {
   return ex.head != nullptr ? 1 : 0;
 }
 
-void explosions_clear() {
-  for (ExplosionRecord& r : ex.pool) {
-    r.in_use = 0;
-    r.next = nullptr;
-  }
-  ex.head = ex.tail = nullptr;
-}
-
 int add_shield(TankRecord* t) {
   for (Shield* sh = ex.shields_head; sh != nullptr; sh = sh->next) {
     if (sh->tank == t) return 0;
@@ -380,7 +372,12 @@ int shield_blocks(ShellRecord* s) {
   return 0;
 }
 
-void shields_clear() {
+void explosion_clear() {
+  for (ExplosionRecord& r : ex.pool) {
+    r.in_use = 0;
+    r.next = nullptr;
+  }
+  ex.head = ex.tail = nullptr;
   for (Shield& sh : ex.shields) sh = {nullptr, 0, nullptr};
   ex.shields_head = nullptr;
 }

@@ -77,13 +77,13 @@ void cut_crater(int cx, int row, int rx, int ry);
 void update_explosions();
 // 1 while some explosion is still shown (the next turn waits for it).
 int explosions_running();
-void explosions_clear();
 // Item 4: a shield for t; 0 when it already has one or both are taken.
 int add_shield(TankRecord* t);
 // Before each ground search: 1 when a falling shell reaches a shielded tank (the shield breaks).
 int shield_blocks(ShellRecord* s);
-void shields_clear();
 
+// The end of a battle: no explosion running, no shield up.
+void explosion_clear();
 // Explosions since the last clear (the runner clears the log once per frame).
 void explosion_log_add(int x, int y, int kind);
 const ExplosionLogEntry* explosion_log(int* count);

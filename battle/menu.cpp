@@ -117,5 +117,5 @@ void menu_draw() {
 int leave_menu(int slot) {
   if (player_in_state(slot, PS_DEFEATED)) return 0;
   pan_camera_to(player_tank(slot));
-  return set_player_state(slot, PS_AIMING);
+  return player_set_state(slot, PS_AIMING);
 }

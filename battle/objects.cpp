@@ -221,8 +221,8 @@ int crate_on_ground(const CrateRecord* c) {
 // 1 when a tank took this crate.
 int crate_taken(CrateRecord* c) {
   for (int slot = 0; slot < PLAYER_SLOTS; slot++) {
-    if (!is_slot_active(slot)) continue;
-    if (tank_picks_up_crate(player_tank(slot)) && !c->in_use) return 1;
+    if (!player_slot_active(slot)) continue;
+    if (obj_tank_picks_up_crate(player_tank(slot)) && !c->in_use) return 1;
   }
   return 0;
 }
@@ -233,7 +233,7 @@ void fall_crate(CrateRecord* c) {
   c->prev_x = c->x;
   c->prev_y = c->y;
   double f = c->drag / c->mass;
-  c->vx += f * (wind_force() - c->vx);
+  c->vx += f * (weather_wind_force() - c->vx);
   c->vy += 0.14 - f * c->vy;
   c->pos_x += c->vx;
   c->pos_y += c->vy;
@@ -296,7 +296,7 @@ void step_crate(CrateRecord* c) {
 // The k-th standing tank of the active slots, in slot order; null when there is none.
 const TankRecord* standing_tank(int k) {
   for (int slot = 0; slot < PLAYER_SLOTS; slot++) {
-    if (!is_slot_active(slot)) continue;
+    if (!player_slot_active(slot)) continue;
     const TankRecord* t = player_tank(slot);
     if (t->state == TS_DESTROYED) continue;
     if (k-- == 0) return t;
@@ -307,7 +307,7 @@ const TankRecord* standing_tank(int k) {
 int standing_tanks() {
   int n = 0;
   for (int slot = 0; slot < PLAYER_SLOTS; slot++) {
-    if (is_slot_active(slot) && player_tank(slot)->state != TS_DESTROYED) n++;
+    if (player_slot_active(slot) && player_tank(slot)->state != TS_DESTROYED) n++;
   }
   return n;
 }
@@ -316,8 +316,8 @@ int standing_tanks() {
 
 // --- Fires ---------------------------------------------------------------------------------
 
-int start_fire(int x, int y) {
-  if (raining()) return 0;
+int obj_start_fire(int x, int y) {
+  if (weather_raining()) return 0;
   FireRecord* f = objects.fires.take();
   if (f == nullptr) return 0;
   f->x = x;
@@ -334,7 +334,7 @@ int start_fire(int x, int y) {
   return 1;
 }
 
-void update_fires() {
+void obj_update_fires() {
   std::array<FireRecord*, OBJECT_POOL_SIZE> list{};
   int n = objects.fires.snapshot(&list);
   for (int i = 0; i < n; i++) {
@@ -346,15 +346,15 @@ void update_fires() {
   }
 }
 
-int tank_touches_fire(const TankRecord* t) {
+int obj_tank_touches_fire(const TankRecord* t) {
   for (const FireRecord* f = objects.fires.head; f != nullptr; f = f->next) {
     if (std::abs(t->x - f->x) <= 8 && std::abs(t->y - f->y) <= 10) return 1;
   }
   return 0;
 }
 
-int fires_spread() {
-  if (raining()) {
+int obj_fires_spread() {
+  if (weather_raining()) {
     objects.fires.clear();
     return 0;
   }
@@ -366,19 +366,19 @@ int fires_spread() {
     FireRecord* f = list[i];
     if (!f->in_use || f->spreads != 1) continue;
     f->spreads = 0;
-    int a = start_fire(f->x - 6, f->y);
-    int b = start_fire(f->x + 6, f->y);
+    int a = obj_start_fire(f->x - 6, f->y);
+    int b = obj_start_fire(f->x + 6, f->y);
     if (!a || !b) return 0;
     if (--left <= 0) return 1;
   }
   return 1;
 }
 
-void fires_clear() {
+void obj_fires_clear() {
   objects.fires.clear();
 }
 
-void blast_puts_out_fires(const ShellRecord* s) {
+void obj_blast_puts_out_fires(const ShellRecord* s) {
   std::array<FireRecord*, OBJECT_POOL_SIZE> list{};
   int n = objects.fires.snapshot(&list);
   for (int i = 0; i < n; i++) {
@@ -386,14 +386,14 @@ void blast_puts_out_fires(const ShellRecord* s) {
   }
 }
 
-int fires_count() {
+int obj_fires_count() {
   return objects.fires.count();
 }
 
 // --- Gas clouds ----------------------------------------------------------------------------
 
-int start_cloud(int x, int y) {
-  if (raining()) return 0;
+int obj_start_cloud(int x, int y) {
+  if (weather_raining()) return 0;
   CloudRecord* c = objects.clouds.take();
   if (c == nullptr) return 0;
   c->x = x;
@@ -404,7 +404,7 @@ int start_cloud(int x, int y) {
   return 1;
 }
 
-void update_clouds() {
+void obj_update_clouds() {
   for (CloudRecord* c = objects.clouds.head; c != nullptr; c = c->next) {
     gfx_draw_frame(c->x - camera_x(), c->y - camera_y(), CLOUD_PICTURE, c->anim_frame, 0);
     advance(&c->anim_frame, &c->anim_tick, c->anim_frames, c->anim_ticks);
@@ -416,15 +416,15 @@ void update_clouds() {
   }
 }
 
-int tank_in_cloud(const TankRecord* t) {
+int obj_tank_in_cloud(const TankRecord* t) {
   for (const CloudRecord* c = objects.clouds.head; c != nullptr; c = c->next) {
     if (std::abs(t->x - c->x) <= 40 && std::abs(t->y - c->y) <= 20) return 1;
   }
   return 0;
 }
 
-void set_cloud_drift() {
-  int w = wind();
+void obj_set_cloud_drift() {
+  int w = weather_wind();
   for (CloudRecord* c = objects.clouds.head; c != nullptr; c = c->next) {
     if (w > 0) {
       c->drift_step = 1;
@@ -439,16 +439,16 @@ void set_cloud_drift() {
   }
 }
 
-void clouds_clear() {
+void obj_clouds_clear() {
   objects.clouds.clear();
 }
-int clouds_count() {
+int obj_clouds_count() {
   return objects.clouds.count();
 }
 
 // --- Mines ---------------------------------------------------------------------------------
 
-int lay_mine(const ShellRecord* s) {
+int obj_lay_mine(const ShellRecord* s) {
   MineRecord* m = objects.mines.take();
   if (m == nullptr) return 0;
   m->x = s->x;
@@ -466,7 +466,7 @@ int lay_mine(const ShellRecord* s) {
   return 1;
 }
 
-void update_mines() {
+void obj_update_mines() {
   std::array<MineRecord*, OBJECT_POOL_SIZE> list{};
   int n = objects.mines.snapshot(&list);
   for (int i = 0; i < n; i++) {
@@ -478,7 +478,7 @@ void update_mines() {
   }
 }
 
-void tank_sets_off_mines(const TankRecord* t) {
+void obj_tank_sets_off_mines(const TankRecord* t) {
   // Kinds 7 and 10 are light enough to drive over mines.
   if (mode_cpu_turn_active() || t->kind == 7 || t->kind == 10) return;
   std::array<MineRecord*, OBJECT_POOL_SIZE> list{};
@@ -490,7 +490,7 @@ void tank_sets_off_mines(const TankRecord* t) {
   }
 }
 
-void blast_sets_off_mines(const ShellRecord* s) {
+void obj_blast_sets_off_mines(const ShellRecord* s) {
   if (s->kind == 17) return;  // mines never set each other off
   std::array<MineRecord*, OBJECT_POOL_SIZE> list{};
   int n = objects.mines.snapshot(&list);
@@ -500,17 +500,17 @@ void blast_sets_off_mines(const ShellRecord* s) {
   }
 }
 
-void mines_clear() {
+void obj_mines_clear() {
   objects.mines.clear();
 }
-int mines_count() {
+int obj_mines_count() {
   return objects.mines.count();
 }
 
 // --- Supply crates -------------------------------------------------------------------------
 
-int offer_crate() {
-  if (sudden_death() || mode_howto_active()) return 0;
+int obj_offer_crate() {
+  if (weather_sudden_death() || mode_howto_active()) return 0;
   if (random_below(12) != 0) return 0;
   if (objects.crates.count() >= OBJECT_POOL_SIZE) return 0;
   int count = standing_tanks();
@@ -531,7 +531,7 @@ int offer_crate() {
   return 1;
 }
 
-void update_crates() {
+void obj_update_crates() {
   std::array<CrateRecord*, OBJECT_POOL_SIZE> list{};
   int n = objects.crates.snapshot(&list);
   for (int i = 0; i < n; i++) {
@@ -539,7 +539,7 @@ void update_crates() {
   }
 }
 
-int tank_picks_up_crate(TankRecord* t) {
+int obj_tank_picks_up_crate(TankRecord* t) {
   if (mode_cpu_turn_active() || t->state == TS_DESTROYED) return 0;
   for (CrateRecord* c = objects.crates.head; c != nullptr; c = c->next) {
     if (!crate_released(c)) continue;
@@ -551,7 +551,7 @@ int tank_picks_up_crate(TankRecord* t) {
   return 0;
 }
 
-void blast_opens_crates(const ShellRecord* s) {
+void obj_blast_opens_crates(const ShellRecord* s) {
   for (CrateRecord* c = objects.crates.head; c != nullptr; c = c->next) {
     // A crate still under the plane has no position yet.
     if (c->phase == CRATE_PLANE_IN || !within_blast(s, c->x, c->y)) continue;
@@ -563,28 +563,35 @@ void blast_opens_crates(const ShellRecord* s) {
   }
 }
 
-void crates_clear() {
+void obj_crates_clear() {
   objects.crates.clear();
 }
-int crates_count() {
+int obj_crates_count() {
   return objects.crates.count();
 }
-int plane_x() {
+void obj_clear() {
+  objects.fires.clear();
+  objects.clouds.clear();
+  objects.mines.clear();
+  objects.crates.clear();
+}
+
+int obj_plane_x() {
   return objects.plane.x;
 }
-int plane_y() {
+int obj_plane_y() {
   return objects.plane.y;
 }
 
-const FireRecord* fires_first() {
+const FireRecord* obj_fires_first() {
   return objects.fires.head;
 }
-const CloudRecord* clouds_first() {
+const CloudRecord* obj_clouds_first() {
   return objects.clouds.head;
 }
-const MineRecord* mines_first() {
+const MineRecord* obj_mines_first() {
   return objects.mines.head;
 }
-const CrateRecord* crates_first() {
+const CrateRecord* obj_crates_first() {
   return objects.crates.head;
 }

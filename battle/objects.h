@@ -73,48 +73,51 @@ constexpr ResId CRATE_BURST_PICTURE = 0xFE4342FC;
 // --- Fires ---
 // A fire resting on the ground near (x, y); 0 while it rains, when the pool is full or no
 // ground is within 11 pixels.
-int start_fire(int x, int y);
-void update_fires();
-int tank_touches_fire(const TankRecord* t);
+int obj_start_fire(int x, int y);
+void obj_update_fires();
+int obj_tank_touches_fire(const TankRecord* t);
 // At each turn set-up: every fire that has not spread lights one on each side.
-int fires_spread();
-void fires_clear();
-void blast_puts_out_fires(const ShellRecord* s);
-int fires_count();
+int obj_fires_spread();
+void obj_fires_clear();
+void obj_blast_puts_out_fires(const ShellRecord* s);
+int obj_fires_count();
 
 // --- Gas clouds ---
-int start_cloud(int x, int y);
-void update_clouds();
-int tank_in_cloud(const TankRecord* t);
+int obj_start_cloud(int x, int y);
+void obj_update_clouds();
+int obj_tank_in_cloud(const TankRecord* t);
 // After each wind change: the drift step and period of every cloud.
-void set_cloud_drift();
-void clouds_clear();
-int clouds_count();
+void obj_set_cloud_drift();
+void obj_clouds_clear();
+int obj_clouds_count();
 
 // --- Mines ---
 // A mine at the shell's hit point keeping a copy of the shell; 0 when it cannot be laid.
-int lay_mine(const ShellRecord* s);
-void update_mines();
-void tank_sets_off_mines(const TankRecord* t);
-void blast_sets_off_mines(const ShellRecord* s);
-void mines_clear();
-int mines_count();
+int obj_lay_mine(const ShellRecord* s);
+void obj_update_mines();
+void obj_tank_sets_off_mines(const TankRecord* t);
+void obj_blast_sets_off_mines(const ShellRecord* s);
+void obj_mines_clear();
+int obj_mines_count();
 
 // --- Supply crates ---
 // At a turn set-up: one chance in twelve that a plane brings a crate; 1 when it comes (the
 // turn then starts when the crate arrives).
-int offer_crate();
-void update_crates();
-int tank_picks_up_crate(TankRecord* t);
-void blast_opens_crates(const ShellRecord* s);
-void crates_clear();
-int crates_count();
+int obj_offer_crate();
+void obj_update_crates();
+int obj_tank_picks_up_crate(TankRecord* t);
+void obj_blast_opens_crates(const ShellRecord* s);
+void obj_crates_clear();
+int obj_crates_count();
 // The drop plane's position (drawing and tests).
-int plane_x();
-int plane_y();
+int obj_plane_x();
+int obj_plane_y();
+
+// The end of a battle: every fire, cloud, mine and crate gone.
+void obj_clear();
 
 // Read-only walks of the lists in creation order (tests, the CPU planner).
-const FireRecord* fires_first();
-const CloudRecord* clouds_first();
-const MineRecord* mines_first();
-const CrateRecord* crates_first();
+const FireRecord* obj_fires_first();
+const CloudRecord* obj_clouds_first();
+const MineRecord* obj_mines_first();
+const CrateRecord* obj_crates_first();

@@ -88,7 +88,7 @@ ShellRecord make_template(TankRecord* t) {
   s.blast_radius = t->blast_radius[w];
   s.crater_depth = t->crater_depth[w];
   s.step_period = s.step_countdown = 10;
-  if ((t->kind == 10 && raining()) || (t->kind == 11 && tank_in_state(t, TS_DANGER))) {
+  if ((t->kind == 10 && weather_raining()) || (t->kind == 11 && tank_in_state(t, TS_DANGER))) {
     s.damage = 3 * s.damage / 2;
   }
   if (t->item_in_use >= 5 && t->item_in_use <= 10) {
@@ -416,7 +416,7 @@ int shell_move(ShellRecord* s) {
   }
   if (!homing) {
     double f = s->drag / s->mass;
-    s->vx += f * (wind_force() - s->vx);
+    s->vx += f * (weather_wind_force() - s->vx);
     s->vy += GRAVITY - f * s->vy;
   }
   if (s->parent != nullptr) shell_weave(s);
@@ -440,7 +440,7 @@ int shell_home(ShellRecord* s) {
   }
   if (s->vy < 0 || s->vx * s->vx + s->vy * s->vy > 100) return 0;
   for (int slot = 0; slot < PLAYER_SLOTS; slot++) {
-    if (!is_slot_active(slot)) continue;
+    if (!player_slot_active(slot)) continue;
     TankRecord* t = player_tank(slot);
     int dx = s->x - t->x;
     int dy = s->y - t->y;

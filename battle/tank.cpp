@@ -260,15 +260,15 @@ void tank_force_state(TankRecord* t, int s) {
 
 int any_tank_falling() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (is_slot_active(s) && player_tank(s)->falling) return 1;
+    if (player_slot_active(s) && player_tank(s)->falling) return 1;
   }
   return 0;
 }
 
 void tank_frame(TankRecord* t) {
   if (t->falling) tank_fall_step(t);
-  if (tank_touches_fire(t)) tank_set_state(t, TS_HURT);
-  if (tank_in_cloud(t)) tank_set_state(t, TS_HURT);
+  if (obj_tank_touches_fire(t)) tank_set_state(t, TS_HURT);
+  if (obj_tank_in_cloud(t)) tank_set_state(t, TS_HURT);
   step_popup(t);
   gfx_draw_frame(t->x - camera_x(), t->y - camera_y(), t->sprite, t->anim_frame, t->facing == 1);
   step_item_icon(t);

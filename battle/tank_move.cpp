@@ -64,7 +64,7 @@ void become_stuck(TankRecord* t) {
 
 int refuse_step(TankRecord* t) {
   become_stuck(t);
-  if (tank_touches_fire(t) && t->state != TS_FIRING && t->state != TS_DESTROYED &&
+  if (obj_tank_touches_fire(t) && t->state != TS_FIRING && t->state != TS_DESTROYED &&
       t->state != TS_HURT) {
     tank_force_state(t, TS_HURT);
   }
@@ -217,8 +217,8 @@ int tank_step(TankRecord* t) {
   }
   t->slope_wait = 0;
   tank_update_arc(t);
-  tank_picks_up_crate(t);
-  tank_sets_off_mines(t);
+  obj_tank_picks_up_crate(t);
+  obj_tank_sets_off_mines(t);
   return 1;
 }
 
@@ -297,7 +297,7 @@ int tank_settle(TankRecord* t) {
 
 void settle_all_tanks() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (is_slot_active(s)) tank_settle(player_tank(s));
+    if (player_slot_active(s)) tank_settle(player_tank(s));
   }
 }
 
@@ -320,7 +320,7 @@ void tank_fall_step(TankRecord* t) {
     tank_drop_to_ground(t);
     tank_update_slope(t);
     tank_update_arc(t);
-    tank_sets_off_mines(t);
+    obj_tank_sets_off_mines(t);
     t->falling = 0;
     tank_random_barrel(t);
   }
@@ -339,7 +339,7 @@ int tank_damage(TankRecord* t, int amount) {
     t->popup_timer = 0;
     set_popup_digits(t);
   }
-  if (in_danger(t)) set_centre_blink(1);
+  if (in_danger(t)) player_set_centre_blink(1);
   if (t->hp <= 0) {
     t->hp = 0;
     return tank_destroy(t);
@@ -350,10 +350,10 @@ int tank_damage(TankRecord* t, int amount) {
 
 int tank_destroy(TankRecord* t) {
   if (t->state == TS_DESTROYED) return 1;
-  set_centre_blink(0);
+  player_set_centre_blink(0);
   t->hp = 0;
   tank_force_state(t, TS_DESTROYED);
-  return on_tank_destroyed();
+  return player_on_tank_destroyed();
 }
 
 int tank_poison(TankRecord* t) {
@@ -414,7 +414,7 @@ int tank_poison_tick(TankRecord* t) {
 
 void refresh_tank_states() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (!is_slot_active(s)) continue;
+    if (!player_slot_active(s)) continue;
     TankRecord* t = player_tank(s);
     if (t->hp <= 0) continue;
     int next = TS_IDLE;

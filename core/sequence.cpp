@@ -36,7 +36,7 @@ int start_up() {
   settings_load();
   menu_build();  // a fixed table here: it cannot run out of memory as a heap-built list could
   credits_reset();
-  reset_slots();
+  player_reset_slots();
   return 1;
 }
 
@@ -56,7 +56,7 @@ void run_attract() {
 // player who already joined in the attract cycle's start scene goes straight on rather than
 // being asked to pay again.
 void run_start() {
-  while (no_human_playing()) scene_start();
+  while (player_no_human_playing()) scene_start();
 }
 
 // Selection, shop, map selection and the battle set-up, from the beginning whenever a step
@@ -79,11 +79,11 @@ enum AfterBattle { NEXT_STAGE, BACK_TO_ATTRACT };
 // the continue scene, or game over.
 AfterBattle after_battle() {
   clear_battle();
-  if (all_stages_cleared()) {
+  if (player_all_stages_cleared()) {
     scene_ending();
     return BACK_TO_ATTRACT;
   }
-  if (!no_human_playing()) return NEXT_STAGE;
+  if (!player_no_human_playing()) return NEXT_STAGE;
   if (scene_continue()) return NEXT_STAGE;
   scene_game_over();
   return BACK_TO_ATTRACT;
@@ -91,7 +91,7 @@ AfterBattle after_battle() {
 
 // One game: from the first stage until the ending or game over.
 void run_game() {
-  set_stage(1);
+  player_set_stage(1);
   do {
     run_prepare();
     run_battle();
@@ -101,7 +101,7 @@ void run_game() {
 }  // namespace
 
 void game_connect() {
-  credit_set_change_hook(refresh_join_prompts);  // the join prompts follow the credits
+  credit_set_change_hook(player_refresh_join_prompts);  // the join prompts follow the credits
   round_set_lineup({selected_kind, shop_apply_items, shop_apply_money, battle_map_number});
 }
 

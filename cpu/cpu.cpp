@@ -29,9 +29,9 @@ void cpu_start_turn(int slot, int opponent_slot) {
   CpuTurn& ctx = driver.turn;
   ctx.me = me;
   ctx.opponent = opponent;
-  ctx.wind = wind_force();
+  ctx.wind = weather_wind_force();
   ctx.phase = CPU_PHASE_START;
-  ctx.skill = cpu_skill(settings_game_level(), stage());
+  ctx.skill = cpu_skill(settings_game_level(), player_stage());
   mode_set_cpu_turn_active(1);
   me->tank.cpu_plan.code = CPU_NONE;
   cpu_plan_start(&ctx);

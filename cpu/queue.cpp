@@ -42,7 +42,7 @@ int slot_of(const TankRecord* t) {
   return player_slot_of(t->owner);
 }
 
-void start_fire(TankRecord* t, const CpuCommand& c) {
+void obj_start_fire(TankRecord* t, const CpuCommand& c) {
   t->facing = c.arg;
   tank_update_slope(t);
   tank_update_arc(t);
@@ -65,13 +65,13 @@ void start_command(TankRecord* t) {
       t->facing = c.arg;
       break;
     case CPU_FIRE:
-      start_fire(t, c);
+      obj_start_fire(t, c);
       break;
     case CPU_ITEM:
       use_item(t, c.item_slot);
       break;
     case CPU_OPEN_MENU:
-      if (!player_in_state(slot, PS_DEFEATED)) set_player_state(slot, PS_ITEM_MENU);
+      if (!player_in_state(slot, PS_DEFEATED)) player_set_state(slot, PS_ITEM_MENU);
       break;
     case CPU_MENU_STEP:
       if (c.arg == 0) menu_set_selection(menu_selection() - 1);
@@ -84,7 +84,7 @@ void start_command(TankRecord* t) {
       t->power = 0;
       break;
     case CPU_LOOK:
-      set_player_state(slot, PS_LOOKING);
+      player_set_state(slot, PS_LOOKING);
       break;
     case CPU_BACK_TO_AIM:
       leave_menu(slot);

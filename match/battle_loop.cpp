@@ -10,7 +10,7 @@
 int run_battle() {
   sys_set_scene(SCENE_BATTLE);
   for (;;) {
-    if (turn_requested()) try_start_turn();
+    if (turn_requested()) turn_try_start();
     if (!battle_frame()) return 1;
     sys_poll_input();
     sys_present();

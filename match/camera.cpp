@@ -42,13 +42,13 @@ int limit(int v, int hi) {
 // Pans to the next tank in slot order; 0 when every tank has been shown.
 int tour_move() {
   int slot = tour.slot;
-  while (slot < PLAYER_SLOTS && !is_slot_active(slot)) slot++;
+  while (slot < PLAYER_SLOTS && !player_slot_active(slot)) slot++;
   if (slot >= PLAYER_SLOTS) return 0;
   int index = tour.tank + 1;
   if (index >= player_record(slot)->tank_count) {
     // Every player commands one tank: index 0 of the next active slot above.
     slot++;
-    while (slot < PLAYER_SLOTS && !is_slot_active(slot)) slot++;
+    while (slot < PLAYER_SLOTS && !player_slot_active(slot)) slot++;
     if (slot >= PLAYER_SLOTS) return 0;
     index = 0;
   }

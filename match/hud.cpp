@@ -88,11 +88,11 @@ void draw_weapons_and_items(const TankRecord* t) {
 }
 
 void draw_wind() {
-  int w = wind();
+  int w = weather_wind();
   if (w == 0) return;
-  int n = wind_bar() < 0 ? -wind_bar() : wind_bar();
+  int n = weather_wind_bar() < 0 ? -weather_wind_bar() : weather_wind_bar();
   if (n < 1) return;
-  int x = w > 0 ? WIND_RIGHT_X : WIND_LEFT_END + wind_bar();
+  int x = w > 0 ? WIND_RIGHT_X : WIND_LEFT_END + weather_wind_bar();
   gfx_blit({x, HUD_WIND_Y, n, HUD_BAR_H}, {0, 0, n, HUD_BAR_H}, HUD_WIND_BAR);
 }
 

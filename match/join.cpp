@@ -21,7 +21,7 @@ int join_edge(int player) {
   }
   if (inp_latch_get(LATCH_START, player)) return 0;
   inp_latch_set(LATCH_START, player, 1);
-  if (is_slot_active(player) || !credit_consume()) return 0;
+  if (player_slot_active(player) || !credit_consume()) return 0;
   snd_play_sfx(SOUND_PLAYER_JOINED);
   player_join(player);
   join_count_play();

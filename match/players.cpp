@@ -153,7 +153,7 @@ int active_slot_overlays(int slot, int wins_needed) {
 
 }  // namespace
 
-void reset_slots() {
+void player_reset_slots() {
   players.active[0] = 0;
   players.active[1] = 0;
   for (int s = 0; s < PLAYER_SLOTS; s++) {
@@ -176,11 +176,11 @@ int player_slot_of(const PlayerRecord* p) {
   return -1;
 }
 
-int is_slot_active(int slot) {
+int player_slot_active(int slot) {
   return valid_slot(slot) ? players.active[slot] : 0;
 }
 
-void set_slot_active(int slot, int active) {
+void player_set_slot_active(int slot, int active) {
   if (valid_slot(slot)) players.active[slot] = active;
 }
 
@@ -192,25 +192,25 @@ TankRecord* player_tank(int slot) {
   return valid_slot(slot) ? &players.records[slot].tank : nullptr;
 }
 
-int all_tanks_destroyed(int slot) {
+int player_all_tanks_destroyed(int slot) {
   if (!valid_slot(slot)) return 0;
   return players.records[slot].tank.state == TS_DESTROYED ? 1 : 0;
 }
 
-int first_standing_slot() {
+int player_first_standing_slot() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (players.active[s] && players.records[s].state != PS_DEFEATED) return s;
   }
   return -1;
 }
 
-int both_humans_playing() {
+int player_both_humans_playing() {
   return players.active[0] && players.active[1] ? 1 : 0;
 }
-int no_human_playing() {
+int player_no_human_playing() {
   return !players.active[0] && !players.active[1] ? 1 : 0;
 }
-int all_stages_cleared() {
+int player_all_stages_cleared() {
   return players.stage > 12 ? 1 : 0;
 }
 
@@ -225,7 +225,7 @@ void player_join(int slot) {
   p.join_time = plat_wall_seconds();
   p.matches_won = 0;
   if (!keep) p.round_wins = 0;
-  set_rank_level(slot, 0);
+  player_set_rank_level(slot, 0);
   player_set_fire_ready(slot, 0);
   p.state = PS_WAITING;
   if (!keep) {
@@ -233,7 +233,7 @@ void player_join(int slot) {
   }
 }
 
-void set_rank_level(int slot, int level) {
+void player_set_rank_level(int slot, int level) {
   if (!valid_slot(slot)) return;
   if (slot == CPU_SLOT) level = (players.stage * 5 - 5) / 6;
   if (level > 9) level = 9;
@@ -242,7 +242,7 @@ void set_rank_level(int slot, int level) {
   players.records[slot].rank_badge = RANK_BADGES[level];
 }
 
-int set_player_state(int slot, int state) {
+int player_set_state(int slot, int state) {
   if (!valid_slot(slot)) return 0;
   PlayerRecord& p = players.records[slot];
   if (state == PS_AIMING &&
@@ -260,17 +260,17 @@ int set_player_state(int slot, int state) {
   return 1;
 }
 
-int on_tank_destroyed() {
+int player_on_tank_destroyed() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (players.active[s] && all_tanks_destroyed(s)) set_player_state(s, PS_DEFEATED);
+    if (players.active[s] && player_all_tanks_destroyed(s)) player_set_state(s, PS_DEFEATED);
   }
-  int w = first_standing_slot();
+  int w = player_first_standing_slot();
   if (w >= 0) {
-    set_player_state(w, PS_ROUND_WON);
+    player_set_state(w, PS_ROUND_WON);
     snd_play_scene_music(w == CPU_SLOT ? MUSIC_CPU_WON : MUSIC_HUMAN_WON);
   } else {
     for (int s = 0; s < PLAYER_SLOTS; s++) {
-      if (players.active[s]) set_player_state(s, PS_DRAW);
+      if (players.active[s]) player_set_state(s, PS_DRAW);
     }
   }
   turn_set_requested(0);
@@ -278,8 +278,8 @@ int on_tank_destroyed() {
   return w >= 0 ? 1 : 0;
 }
 
-int match_over() {
-  int wins_needed = victories_to_win();
+int player_match_over() {
+  int wins_needed = player_victories_to_win();
   int all_reached = 0;
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (!players.active[s]) continue;
@@ -305,14 +305,14 @@ int match_over() {
     p.score += 100 * turn_round_clock();
     p.score += players.active[CPU_SLOT] ? 2000 * players.stage : 5000;
     p.matches_won++;
-    set_rank_level(s, p.matches_won / 3);
+    player_set_rank_level(s, p.matches_won / 3);
     return 1;
   }
   return 0;
 }
 
-void drop_match_losers() {
-  int wins_needed = victories_to_win();
+void player_drop_match_losers() {
+  int wins_needed = player_victories_to_win();
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (!players.active[s]) continue;
     PlayerRecord& p = players.records[s];
@@ -327,29 +327,29 @@ void drop_match_losers() {
   }
 }
 
-int victories_to_win() {
+int player_victories_to_win() {
   return settings_victories_to_win();
 }
-int stage() {
+int player_stage() {
   return players.stage;
 }
-void set_stage(int s) {
+void player_set_stage(int s) {
   players.stage = s;
 }
-int map_id() {
+int player_map_id() {
   return players.map_id;
 }
-void set_map_id(int m) {
+void player_set_map_id(int m) {
   players.map_id = m;
 }
-int round_index() {
+int player_round_index() {
   return players.round_index;
 }
-void set_round_index(int r) {
+void player_set_round_index(int r) {
   players.round_index = r;
 }
 
-void refresh_join_prompts() {
+void player_refresh_join_prompts() {
   ResId prompt = PROMPT_NO_CREDIT_ID;
   if (credits() > 0) prompt = PROMPT_START_ID;
   if (free_play()) prompt = PROMPT_FREE_PLAY_ID;
@@ -378,8 +378,8 @@ int player_side(int slot) {
   return valid_slot(slot) ? side_of(slot) : 0;
 }
 
-int update_player_overlays() {
-  int wins_needed = victories_to_win();
+int player_update_overlays() {
+  int wins_needed = player_victories_to_win();
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (players.active[s]) {
       if (!active_slot_overlays(s, wins_needed)) return 0;
@@ -391,11 +391,11 @@ int update_player_overlays() {
   return 1;
 }
 
-int draw_countdown() {
+int player_draw_countdown() {
   return players.draw_countdown;
 }
 
-void set_centre_blink(int flag) {
+void player_set_centre_blink(int flag) {
   players.centre_blink = flag;
   players.centre_blink_counter = 0;
 }
@@ -407,6 +407,6 @@ void player_set_fire_ready(int slot, int ready) {
   if (slot >= 0 && slot < 2) players.fire_ready[slot] = ready;
 }
 
-int centre_blink() {
+int player_centre_blink() {
   return players.centre_blink;
 }

@@ -10,6 +10,7 @@
 #include "battle/objects.h"
 #include "battle/shell.h"
 #include "battle/tank.h"
+#include "battle/world.h"
 #include "cabinet/credits.h"
 #include "core/mode.h"
 #include "cpu/cpu.h"
@@ -45,7 +46,7 @@ RoundState round_state;
 RoundLineup lineup;
 
 void prepare_stage_digits() {
-  int s = std::clamp(stage(), 0, 99);
+  int s = std::clamp(player_stage(), 0, 99);
   if (s < 10) {
     round_state.stage_x = STAGE_X_ONE_DIGIT;
     round_state.stage_digits = {STAGE_DIGITS[s], 0};
@@ -58,7 +59,7 @@ void prepare_stage_digits() {
 // One active slot's round set-up; the shop's purchases and money go in at a match's first round.
 void set_up_slot(int slot) {
   player_round_setup(slot, lineup.kind ? lineup.kind(slot) : 0);
-  if (round_index() <= 0) {
+  if (player_round_index() <= 0) {
     if (lineup.apply_items) lineup.apply_items(slot);
     if (lineup.apply_money) lineup.apply_money();
   }
@@ -71,7 +72,7 @@ void run_tanks() {
   int n = 0;
   for (int i = 1; i <= PLAYER_SLOTS; i++) {
     int slot = ((cur + i) % PLAYER_SLOTS + PLAYER_SLOTS) % PLAYER_SLOTS;
-    if (!is_slot_active(slot)) continue;
+    if (!player_slot_active(slot)) continue;
     round_state.draw_order[n++] = slot;
     tank_frame(player_tank(slot));
     turn_take_world_events();  // the end of the tank's shot ends the turn
@@ -79,21 +80,21 @@ void run_tanks() {
 }
 
 void update_objects() {
-  update_fires();
-  update_clouds();
+  obj_update_fires();
+  obj_update_clouds();
   update_explosions();
-  update_crates();
+  obj_update_crates();
   turn_take_world_events();  // an arriving crate starts the turn
-  update_mines();
+  obj_update_mines();
 }
 
 // The round is over: 0 when the battle loop must end, 1 when the next round has started.
 int next_round() {
-  if (match_over()) {
-    drop_match_losers();
+  if (player_match_over()) {
+    player_drop_match_losers();
     return 0;
   }
-  if (!load_round(lineup.map_number ? lineup.map_number() : stage())) {
+  if (!load_round(lineup.map_number ? lineup.map_number() : player_stage())) {
     show_join_screen();
     return 0;
   }
@@ -110,17 +111,16 @@ void round_set_lineup(const RoundLineup& chosen) {
 int load_round(int map) {
   gfx_enter_scene();
   clear_battle();
-  set_map_id(map);
+  player_set_map_id(map);
   if (!load_battle_map(map)) return 0;
-  start_round_clock();
+  turn_start_round_clock();
   camera_reset();
-  reset_wind_weather();
-  init_particles(map);
-  reset_sudden_death();
-  reset_turn_delays();
+  weather_clear_round();
+  weather_init_particles(map);
+  turn_reset_delays();
   cpu_reset();
   prepare_stage_digits();
-  set_round_index(round_index() + 1);
+  player_set_round_index(player_round_index() + 1);
   // The first frame only hands over to the round banner; match_start sets the stage banner.
   round_state.stage_frames = 1;
   round_state.round_frames = 0;
@@ -131,63 +131,53 @@ int load_round(int map) {
 
 void match_start() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (is_slot_active(s)) player_record(s)->round_wins = 0;
+    if (player_slot_active(s)) player_record(s)->round_wins = 0;
   }
-  if (!both_humans_playing()) round_state.stage_frames = STAGE_BANNER_FRAMES;
-  set_round_index(0);
+  if (!player_both_humans_playing()) round_state.stage_frames = STAGE_BANNER_FRAMES;
+  player_set_round_index(0);
   if (mode_demo_active() || mode_howto_active()) round_state.stage_frames = 0;
 }
 
 void round_start() {
-  set_centre_blink(0);
-  set_slot_active(CPU_SLOT, 0);
+  player_set_centre_blink(0);
+  player_set_slot_active(CPU_SLOT, 0);
   int set_up = 0;
   for (int s = 0; s < PLAYER_SLOTS && set_up < SLOTS_PER_ROUND; s++) {
     // The CPU re-joins every round, keeping its wins and items within the match.
     if (s == CPU_SLOT && !mode_howto_active()) player_join(CPU_SLOT);
-    if (!is_slot_active(s)) continue;
+    if (!player_slot_active(s)) continue;
     set_up_slot(s);
     set_up++;
   }
-  reset_turn_cycle();
-  end_turn();
+  turn_reset_cycle();
+  turn_end();
   start_camera_tour();
 }
 
 int battle_frame() {
-  if (sudden_death()) {
-    sudden_death_sky();
+  if (weather_sudden_death()) {
+    weather_sudden_death_sky();
   } else {
     draw_battle_background();
   }
-  particles_step();
+  weather_particles_step();
   beam_step();
   draw_battle_map();
   run_tanks();
   update_objects();
   turn_hud_step(turn_current_slot());
-  if (sudden_death()) sudden_death_banner_step();
+  if (weather_sudden_death()) weather_sudden_death_banner_step();
   stage_banner_step();
   round_banner_step();
-  if (!update_player_overlays() && !next_round()) return 0;
+  if (!player_update_overlays() && !next_round()) return 0;
   credit_display_draw();
   return 1;
 }
 
 void clear_battle() {
-  for (int s = 0; s < PLAYER_SLOTS; s++) shells_clear(player_tank(s));
+  world_clear();
   turn_set_timer_running(0);
-  crates_clear();
-  shields_clear();
-  mines_clear();
-  clouds_clear();
-  fires_clear();
-  explosions_clear();
-  end_sudden_death();
   cpu_queue_clear();
-  beam_stop();
-  // The ground picture goes with the sprite cache at the next scene entry.
-  terrain_attach(0, nullptr, 0, 0);
   round_state.running = 0;
 }
 
@@ -198,7 +188,7 @@ int battle_running() {
 void stage_banner_step() {
   if (round_state.stage_frames <= 0) return;
   if (--round_state.stage_frames == 0) {
-    if (victories_to_win() > 1) round_state.round_frames = ROUND_BANNER_FRAMES;
+    if (player_victories_to_win() > 1) round_state.round_frames = ROUND_BANNER_FRAMES;
     return;
   }
   int x = round_state.stage_x;
@@ -214,7 +204,7 @@ void round_banner_step() {
   round_state.round_frames--;
   gfx_draw(ROUND_BANNER_X, ROUND_BANNER_Y, ROUND_BANNER);
   // A match has at most five rounds (three wins of five); later rounds show the last number.
-  int index = std::clamp(round_index(), 0, static_cast<int>(ROUND_NUMBERS.size()) - 1);
+  int index = std::clamp(player_round_index(), 0, static_cast<int>(ROUND_NUMBERS.size()) - 1);
   gfx_draw(ROUND_NUMBER_X, ROUND_BANNER_Y, ROUND_NUMBERS[index]);
 }
 

@@ -60,7 +60,7 @@ void set_delay_digits(TankRecord* t) {
 void order_cycle(int by_delay) {
   std::array<int64_t, PLAYER_SLOTS> key{};
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (!is_slot_active(s)) continue;
+    if (!player_slot_active(s)) continue;
     PlayerRecord* p = player_record(s);
     if (by_delay) p->total_delay = p->tank.delay_total;
     key[s] = by_delay ? p->total_delay : p->join_time;
@@ -70,7 +70,7 @@ void order_cycle(int by_delay) {
   for (int place = 0; place < PLAYER_SLOTS; place++) {
     int best = -1;
     for (int s = 0; s < PLAYER_SLOTS; s++) {
-      if (!is_slot_active(s) || placed[s]) continue;
+      if (!player_slot_active(s) || placed[s]) continue;
       if (best == -1 || key[s] < key[best]) best = s;
     }
     if (best == -1) break;
@@ -95,7 +95,7 @@ int turn_must_wait() {
   if (explosions_running() || beam_active()) return 1;
   if (++turn.turn_wait < TURN_WAIT_FRAMES) return 1;
   if (any_tank_falling()) return 1;
-  if (sudden_death() && !sinking_step()) return 1;
+  if (weather_sudden_death() && !weather_sinking_step()) return 1;
   return 0;
 }
 
@@ -104,7 +104,7 @@ void tick() {
   turn.tick_frames = 0;
   if (turn_secs() - 1 < 0) {
     // The how-to-play script ends its turns itself.
-    if (!mode_howto_active()) end_turn();
+    if (!mode_howto_active()) turn_end();
     return;
   }
   turn_set_secs(turn_secs() - 1);
@@ -125,7 +125,7 @@ void draw_timer() {
 // before this turn's change). 0 when the player may not aim (the round is decided for it).
 int hand_control(int slot) {
   if (slot == CPU_SLOT) {
-    cpu_start_turn(CPU_SLOT, is_slot_active(0) ? 0 : 1);
+    cpu_start_turn(CPU_SLOT, player_slot_active(0) ? 0 : 1);
     return 1;
   }
   if (mode_demo_active()) {
@@ -133,30 +133,30 @@ int hand_control(int slot) {
     cpu_start_turn(slot, CPU_SLOT);
     return 1;
   }
-  return set_player_state(slot, PS_AIMING);
+  return player_set_state(slot, PS_AIMING);
 }
 
 }  // namespace
 
-void start_round_clock() {
+void turn_start_round_clock() {
   turn_set_round_clock(settings_play_time());
 }
 
-void reset_turn_cycle() {
+void turn_reset_cycle() {
   turn_set_current_slot(-1);
   turn.order_pos = -1;
   turn.turn_wait = TURN_WAIT_FRAMES;
   turn_set_requested(0);
   turn.order = {-1, -1, -1};
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (is_slot_active(s)) {
+    if (player_slot_active(s)) {
       hud_set_panel(player_tank(s));
       break;
     }
   }
 }
 
-int next_turn_owner() {
+int turn_next_owner() {
   if (turn.order_pos == -1) order_cycle(0);
   turn.order_pos++;
   if (turn.order_pos >= PLAYER_SLOTS) {
@@ -174,33 +174,33 @@ std::array<int, 3> turn_order() {
   return turn.order;
 }
 
-int try_start_turn() {
+int turn_try_start() {
   if (turn_must_wait()) return 0;
   turn_set_requested(0);
   turn.turn_wait = 0;
   refresh_tank_states();
-  fires_spread();
-  turn_set_current_slot(next_turn_owner());
+  obj_fires_spread();
+  turn_set_current_slot(turn_next_owner());
   if (turn_current_slot() < 0) return 0;  // nobody left to move
-  start_turn_timer(turn_current_slot());
+  turn_start_timer(turn_current_slot());
   hud_set_marker(HUD_PLAYER_MARKERS[turn_current_slot()]);
   hud_start_turn_marker(TURN_MARKERS[turn_current_slot()]);
   // The opening tour sets the first turn up when it ends; a crate when it arrives.
   if (camera_tour_running()) return 0;
-  if (offer_crate()) {
+  if (obj_offer_crate()) {
     turn_set_requested(0);
     return 0;
   }
-  setup_turn(turn_current_slot());
+  turn_setup(turn_current_slot());
   return 1;
 }
 
-void setup_turn(int slot) {
+void turn_setup(int slot) {
   PlayerRecord* p = player_record(slot);
   if (p == nullptr) return;
   menu_set_selection(p->menu_cursor);
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (is_slot_active(s)) tank_poison_tick(player_tank(s));
+    if (player_slot_active(s)) tank_poison_tick(player_tank(s));
   }
   pan_camera_to(&p->tank);
   hud_set_panel(&p->tank);
@@ -208,12 +208,12 @@ void setup_turn(int slot) {
   if (!hand_control(slot)) return;
   turn_set_timer_running(1);
   // The CPU was handed the wind before this turn's change.
-  wind_weather_step();
+  weather_step();
   snd_play_sfx(SFX_TIMER_TICK);
-  if (turn_round_clock() <= 0) start_sudden_death();
+  if (turn_round_clock() <= 0) weather_start_sudden_death();
 }
 
-void charge_turn_delay(TankRecord* t) {
+void turn_charge_delay(TankRecord* t) {
   int delay = t->base_delay;
   if (t->weapon == 1) delay += 100;
   if (t->item_in_use != -1) delay += 300;
@@ -224,13 +224,13 @@ void charge_turn_delay(TankRecord* t) {
   if (delay < 10000) set_delay_digits(t);
 }
 
-void end_turn() {
+void turn_end() {
   mode_set_cpu_turn_active(0);
   turn_set_timer_running(0);
   int someone_lost = 0;
   for (int s = 0; s < PLAYER_SLOTS; s++) {
-    if (!is_slot_active(s)) continue;
-    if (!in_end_state(s)) set_player_state(s, PS_WAITING);
+    if (!player_slot_active(s)) continue;
+    if (!in_end_state(s)) player_set_state(s, PS_WAITING);
     if (player_in_state(s, PS_DEFEATED)) someone_lost = 1;
   }
   // Once someone has lost, the round is ending and no further turn is wanted.
@@ -238,21 +238,21 @@ void end_turn() {
   int slot = turn_current_slot();
   if (slot < 0 || slot >= PLAYER_SLOTS) return;
   player_record(slot)->menu_cursor = menu_selection();
-  if (!in_end_state(slot)) set_player_state(slot, PS_WAITING);
-  charge_turn_delay(player_tank(slot));
+  if (!in_end_state(slot)) player_set_state(slot, PS_WAITING);
+  turn_charge_delay(player_tank(slot));
 }
 
 void turn_take_world_events() {
   for (int event = turn_take_event(); event >= 0; event = turn_take_event()) {
     if (event == TURN_EVENT_CRATE_ARRIVED || event == TURN_EVENT_TOUR_ENDED) {
-      setup_turn(turn_current_slot());
+      turn_setup(turn_current_slot());
     } else {
-      end_turn();
+      turn_end();
     }
   }
 }
 
-void reset_turn_delays() {
+void turn_reset_delays() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     TankRecord* t = player_tank(s);
     t->last_delay = 0;
@@ -264,7 +264,7 @@ void reset_turn_delays() {
   }
 }
 
-void start_turn_timer(int slot) {
+void turn_start_timer(int slot) {
   turn.timer_pos = TIMER_POS[player_side(slot)];
   take_round_second();
   turn.tick_frames = 0;
@@ -272,13 +272,13 @@ void start_turn_timer(int slot) {
   choose_timer_pictures();
 }
 
-void timer_step() {
+void turn_timer_step() {
   if (!turn_timer_running()) return;
   if (++turn.tick_frames > TICK_FRAMES) tick();
   if (!mode_demo_active() && !mode_howto_active()) draw_timer();
 }
 
-int timer_tick_frames() {
+int turn_timer_tick_frames() {
   return turn.tick_frames;
 }
 
@@ -290,7 +290,7 @@ void turn_hud_step(int slot) {
   } else {
     camera_pan_step();
   }
-  timer_step();
+  turn_timer_step();
   // Acts for slot 2, or for any slot in a demonstration, while the timer runs.
   TankRecord* t = player_tank(slot);
   if (t != nullptr) {

@@ -18,37 +18,37 @@ constexpr int SFX_TIMER_TICK = 274;   // also the turn-start sound
 constexpr int SFX_TIMER_LAST_TICKS = 275;
 
 // At every map load: the round clock starts from the PLAY TIME setting.
-void start_round_clock();
+void turn_start_round_clock();
 
 // Round start: no turn yet, the first one may start at once; the HUD shows the lowest active
 // slot's panel.
-void reset_turn_cycle();
+void turn_reset_cycle();
 // The owner of the next turn: every active slot once per cycle, the first cycle of a round by
 // join time, later cycles by total delay (ties to the lower slot).
-int next_turn_owner();
+int turn_next_owner();
 // The slots of the current cycle in turn order, -1 for empty places (tests).
 std::array<int, 3> turn_order();
 // By the battle loop each frame while a turn is requested; 1 when a turn was set up.
-int try_start_turn();
+int turn_try_start();
 // Hands control to a slot at the start of its turn (also the camera tour's end and a crate).
-void setup_turn(int slot);
+void turn_setup(int slot);
 // Ends the current turn: players back to waiting, a new turn requested, the delay charged.
-void end_turn();
+void turn_end();
 // After each step of the battle world: acts on the events it reported, in order (a crate's
 // arrival and the tour's end set the current slot's turn up, every other event ends the turn).
 void turn_take_world_events();
 // Adds one turn's cost to the tank's turn delay and rebuilds its delay digits.
-void charge_turn_delay(TankRecord* t);
+void turn_charge_delay(TankRecord* t);
 // Every map load: no delay spent; each slot's base delay from the kind its tank has now.
-void reset_turn_delays();
+void turn_reset_delays();
 
 // Arms the timer for the slot's turn: its side's position, 15 seconds, one second off the
 // round clock.
-void start_turn_timer(int slot);
+void turn_start_timer(int slot);
 // Once per frame from the HUD step: counts (a tick every 61 frames) and draws the timer.
-void timer_step();
+void turn_timer_step();
 // Frames since the last tick (tests).
-int timer_tick_frames();
+int turn_timer_tick_frames();
 // Once per battle frame for the slot whose turn it is (-1 before the first turn: only the
 // camera and the timer run): the HUD panel, the camera tour or pan, the turn timer and the CPU
 // driver, each followed by the turn cycle acting on what it reported.

@@ -45,22 +45,30 @@ struct Sinking {
   int done = 0;
 };
 
-// Wind and weather of the running battle. The force and the step survive map loads; the sky's
-// colour even survives sudden death, so a new one's first ramp goes on from the last.
-struct WeatherState {
+// What a round starts afresh, in one value: the wind itself, rain, sudden death with its banner
+// and the ground's sinking.
+struct WeatherRound {
   int wind = 0;
-  int wind_step = WIND_STEP;
-  double wind_force = 0.0;
   int wind_bar = 0;
   int raining = 0;
   int sudden_death = 0;
+  Banner banner;
+  Sinking sinking;
+};
+
+// Wind and weather. The round's part is assigned fresh at each map load. The rest lives for the
+// whole run: the wind's force and step survive map loads, the sky's colour even survives sudden
+// death, so a new one's first ramp goes on from the last; the particles are drawn afresh at each
+// map load and when rain or sudden death changes their set.
+struct WeatherState {
+  WeatherRound round;
+  int wind_step = WIND_STEP;
+  double wind_force = 0.0;
   std::array<AmbientParticle, AMBIENT_PARTICLES> particles{};
   int particle_frames = 0;
   int particle_set = 0;
-  Banner banner;
   int sky_period = 0;
   uint32_t sky_colour = 0;
-  Sinking sinking;
 };
 
 WeatherState weather;
@@ -83,23 +91,24 @@ int drift(int w) {
 
 void rain_roll() {
   if (random_below(9) == 0) {
-    weather.raining = 1;
-    switch_particle_set(PARTICLE_SET_RAIN);
-    fires_clear();
-    clouds_clear();
+    weather.round.raining = 1;
+    weather_switch_particle_set(PARTICLE_SET_RAIN);
+    obj_fires_clear();
+    obj_clouds_clear();
     return;
   }
-  weather.raining = 0;
-  switch_particle_set(weather.sudden_death ? PARTICLE_SET_SUDDEN_DEATH : map_id());
+  weather.round.raining = 0;
+  weather_switch_particle_set(weather.round.sudden_death ? PARTICLE_SET_SUDDEN_DEATH
+                                                         : player_map_id());
 }
 
 void change_wind() {
   if (random_below(5) == 0) weather.wind_step = -weather.wind_step;
-  int w = weather.wind + weather.wind_step;
+  int w = weather.round.wind + weather.wind_step;
   // The force is taken before the limit: the turn that pushes past it feels 33.
   weather.wind_force = w / 10.0;
-  weather.wind = std::clamp(w, -WIND_LIMIT, WIND_LIMIT);
-  weather.wind_bar = weather.wind * 23 / WIND_LIMIT;
+  weather.round.wind = std::clamp(w, -WIND_LIMIT, WIND_LIMIT);
+  weather.round.wind_bar = weather.round.wind * 23 / WIND_LIMIT;
 }
 
 void move_particle(AmbientParticle& p) {
@@ -152,57 +161,55 @@ uint32_t sky_fill(int counter) {
 
 }  // namespace
 
-int wind() {
-  return weather.wind;
+int weather_wind() {
+  return weather.round.wind;
 }
-double wind_force() {
+double weather_wind_force() {
   return weather.wind_force;
 }
-int wind_bar() {
-  return weather.wind_bar;
+int weather_wind_bar() {
+  return weather.round.wind_bar;
 }
-int wind_step() {
+int weather_wind_step() {
   return weather.wind_step;
 }
-int raining() {
-  return weather.raining;
+int weather_raining() {
+  return weather.round.raining;
 }
-int sudden_death() {
-  return weather.sudden_death;
+int weather_sudden_death() {
+  return weather.round.sudden_death;
 }
 
-void set_wind(int w, double force) {
-  weather.wind = w;
+void weather_set_wind(int w, double force) {
+  weather.round.wind = w;
   weather.wind_force = force;
-  weather.wind_bar = w * 23 / WIND_LIMIT;
+  weather.round.wind_bar = w * 23 / WIND_LIMIT;
 }
 
-void set_wind_step(int step) {
+void weather_set_wind_step(int step) {
   weather.wind_step = step;
 }
-void set_raining(int on) {
-  weather.raining = on;
+void weather_set_raining(int on) {
+  weather.round.raining = on;
 }
-void set_sudden_death(int on) {
-  weather.sudden_death = on;
-}
-
-void reset_wind_weather() {
-  weather.wind = 0;
-  weather.wind_bar = 0;
-  weather.raining = 0;
+void weather_set_sudden_death(int on) {
+  weather.round.sudden_death = on;
 }
 
-void wind_weather_step() {
-  int dx = drift(weather.wind);
+void weather_clear_round() {
+  weather.round = WeatherRound{};
+}
+
+void weather_step() {
+  int dx = drift(weather.round.wind);
   for (AmbientParticle& p : weather.particles) p.dx = dx;
   rain_roll();
   random_below(9);  // drawn and discarded: the order of the draws is part of the game
   change_wind();
-  set_cloud_drift();
+  obj_set_cloud_drift();
 }
 
-void init_particles(int set) {
+void weather_init_particles(int set) {
   take_set(set);
   for (AmbientParticle& p : weather.particles) {
     p.x = random_below(WORLD_WIDTH);
@@ -215,7 +222,7 @@ void init_particles(int set) {
   }
 }
 
-void switch_particle_set(int set) {
+void weather_switch_particle_set(int set) {
   take_set(set);
   for (AmbientParticle& p : weather.particles) {
     p.frame = random_below(weather.particle_frames);
@@ -223,7 +230,7 @@ void switch_particle_set(int set) {
   }
 }
 
-void particles_step() {
+void weather_particles_step() {
   for (AmbientParticle& p : weather.particles) {
     move_particle(p);
     ResId id = PARTICLE_FRAMES[valid_set(p.set)][std::clamp(p.frame, 0, 9)];
@@ -231,24 +238,18 @@ void particles_step() {
   }
 }
 
-const AmbientParticle& ambient_particle(int i) {
+const AmbientParticle& weather_ambient_particle(int i) {
   return weather.particles[std::clamp(i, 0, AMBIENT_PARTICLES - 1)];
 }
 
-int particle_set() {
+int weather_particle_set() {
   return weather.particle_set;
 }
 
-void reset_sudden_death() {
-  weather.sudden_death = 0;
-  weather.banner = Banner{};
-  weather.sinking = Sinking{};
-}
-
-void start_sudden_death() {
-  if (weather.sudden_death) return;
+void weather_start_sudden_death() {
+  if (weather.round.sudden_death) return;
   snd_play_scene_music(MUSIC_SUDDEN_DEATH);
-  Banner& b = weather.banner;
+  Banner& b = weather.round.banner;
   b = Banner{};
   b.visible = 1;
   b.y = -60.0;
@@ -257,22 +258,22 @@ void start_sudden_death() {
   b.first_landing = 1;
   weather.sky_period = SKY_FIRST_PERIOD;
   // The first sinking step of the next turn starts at once.
-  weather.sinking = Sinking{SINK_WAIT, 0, 0};
-  weather.sudden_death = 1;
+  weather.round.sinking = Sinking{SINK_WAIT, 0, 0};
+  weather.round.sudden_death = 1;
   // The timer restarts when the banner leaves.
   turn_set_timer_running(0);
-  set_centre_blink(1);
-  init_particles(PARTICLE_SET_SUDDEN_DEATH);
+  player_set_centre_blink(1);
+  weather_init_particles(PARTICLE_SET_SUDDEN_DEATH);
 }
 
-void end_sudden_death() {
-  if (!weather.sudden_death) return;
-  weather.sudden_death = 0;
-  weather.banner.visible = 0;
+void weather_end_sudden_death() {
+  if (!weather.round.sudden_death) return;
+  weather.round.sudden_death = 0;
+  weather.round.banner.visible = 0;
 }
 
-int sinking_step() {
-  Sinking& k = weather.sinking;
+int weather_sinking_step() {
+  Sinking& k = weather.round.sinking;
   if (++k.wait < SINK_WAIT) return 0;
   if (k.step == 0) snd_play_sfx(SFX_GROUND_SINKS);
   if (++k.step < SINK_STEP_FRAMES) return 0;
@@ -288,8 +289,8 @@ int sinking_step() {
   return 0;
 }
 
-void sudden_death_banner_step() {
-  Banner& b = weather.banner;
+void weather_sudden_death_banner_step() {
+  Banner& b = weather.round.banner;
   if (!b.visible) return;
   gfx_draw(BANNER_X, b.iy, SUDDEN_DEATH_BANNER);
   if (++b.sound_cycle > SOUND_CYCLE) b.sound_cycle = 0;
@@ -299,15 +300,15 @@ void sudden_death_banner_step() {
   b.iy = static_cast<int>(b.y);
 }
 
-int sudden_death_banner_visible() {
-  return weather.banner.visible;
+int weather_sudden_death_banner_visible() {
+  return weather.round.banner.visible;
 }
 
-int sudden_death_banner_y() {
-  return weather.banner.iy;
+int weather_sudden_death_banner_y() {
+  return weather.round.banner.iy;
 }
 
-void sudden_death_sky() {
+void weather_sudden_death_sky() {
   if (--weather.sky_period < 0) {
     weather.sky_period = (random_below(8) + 4) * 30;
     weather.sky_colour = 0xFFFFFF;

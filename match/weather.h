@@ -25,47 +25,46 @@ struct AmbientParticle {
 };
 
 // Wind strength -300..300, positive toward larger x.
-int wind();
+int weather_wind();
 // One tenth of the wind, taken before the limit: what flying shells and crates feel.
-double wind_force();
+double weather_wind_force();
 // The HUD wind bar's signed length, wind x 23 / 300.
-int wind_bar();
+int weather_wind_bar();
 // The per-turn change, +30 or -30; keeps its sign from round to round.
-int wind_step();
-int raining();
-int sudden_death();
+int weather_wind_step();
+int weather_raining();
+int weather_sudden_death();
 // Sets the wind and its force directly (tests and demonstrations).
-void set_wind(int w, double force);
-void set_wind_step(int step);
-void set_raining(int on);
-void set_sudden_death(int on);
-// At every map load: no wind, no rain (the force and step carry over).
-void reset_wind_weather();
+void weather_set_wind(int w, double force);
+void weather_set_wind_step(int step);
+void weather_set_raining(int on);
+void weather_set_sudden_death(int on);
+// At every map load: the round's weather afresh: no wind, no rain, no sudden death, no banner,
+// the sinking counters at rest (the force and step carry over).
+void weather_clear_round();
 // Once per turn from the turn set-up: particle drift, the rain roll, the wind change, clouds.
-void wind_weather_step();
+void weather_step();
 
 // The 20 particles scattered anew with the frames of a set (map number, 13 or 14).
-void init_particles(int set);
+void weather_init_particles(int set);
 // Keeps the particles where they are and gives them the frames of another set.
-void switch_particle_set(int set);
+void weather_switch_particle_set(int set);
 // Once per battle frame, behind the ground: moves, animates and draws the particles.
-void particles_step();
-const AmbientParticle& ambient_particle(int i);
-int particle_set();
+void weather_particles_step();
+const AmbientParticle& weather_ambient_particle(int i);
+int weather_particle_set();
 
-// Every map load: no sudden death, no banner, the sinking counters at rest.
-void reset_sudden_death();
 // From the turn set-up when the round clock has run out; nothing when already on.
-void start_sudden_death();
+void weather_start_sudden_death();
 // From clear_battle: sudden death off and its banner gone.
-void end_sudden_death();
+void weather_end_sudden_death();
 // While a turn waits to start in sudden death: 1 once this turn's two 8-row sinks are done.
-int sinking_step();
+int weather_sinking_step();
 // Once per battle frame in sudden death: the falling banner; it starts the turn timer when it
 // leaves.
-void sudden_death_banner_step();
+void weather_sudden_death_banner_step();
 // 1 while the banner is on screen, and its row.
-int sudden_death_banner_visible();
-int sudden_death_banner_y();
+int weather_sudden_death_banner_visible();
+int weather_sudden_death_banner_y();
 // Once per battle frame in sudden death, in place of the background: black with lightning.
-void sudden_death_sky();
+void weather_sudden_death_sky();

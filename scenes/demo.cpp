@@ -28,14 +28,14 @@ int demo_setup() {
   sys_set_scene(SCENE_DEMO);
   gfx_enter_scene();
   demo = DemoState{};
-  for (int s = 0; s < PLAYER_SLOTS; s++) demo.saved_active[s] = is_slot_active(s);
+  for (int s = 0; s < PLAYER_SLOTS; s++) demo.saved_active[s] = player_slot_active(s);
   mode_set_demo_active(1);
   player_join(0);
   player_join(CPU_SLOT);
-  refresh_join_prompts();
+  player_refresh_join_prompts();
   const int stage_number = random_below(12) + 1;
-  set_stage(stage_number);
-  set_map_id(stage_number);
+  player_set_stage(stage_number);
+  player_set_map_id(stage_number);
   if (!load_round(stage_number)) {
     demo_restore();
     return 0;
@@ -47,7 +47,7 @@ int demo_setup() {
 }
 
 int demo_frame() {
-  if (turn_requested()) try_start_turn();
+  if (turn_requested()) turn_try_start();
   // The demonstration runs its time whatever the battle does, so the frame's result is unused.
   battle_frame();
   attract_prompt_draw();
@@ -55,7 +55,7 @@ int demo_frame() {
 }
 
 void demo_restore() {
-  for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, demo.saved_active[s]);
+  for (int s = 0; s < PLAYER_SLOTS; s++) player_set_slot_active(s, demo.saved_active[s]);
   mode_set_demo_active(0);
   clear_battle();
 }

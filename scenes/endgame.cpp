@@ -287,7 +287,7 @@ int continue_frame() {
 
 int continue_input() {
   for (int s = 0; s < 2; s++) {
-    if (is_slot_active(s)) continue;
+    if (player_slot_active(s)) continue;
     if (join_edge(s)) return 1;
     if (scene_presses(s) & (1 << BUTTON1)) continue_hurry();
   }
@@ -358,7 +358,7 @@ void ending_setup() {
   sys_set_scene(SCENE_ENDING);
   gfx_enter_scene();
   // The attract cycle and the next game start from empty slots.
-  for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, 0);
+  for (int s = 0; s < PLAYER_SLOTS; s++) player_set_slot_active(s, 0);
   endgame.ending = EndingState{};
   snd_play_scene_music(MUSIC_ENDING);
 }

@@ -134,13 +134,13 @@ int howto_setup() {
   sys_set_scene(SCENE_HOWTO);
   gfx_enter_scene();
   howto = HowtoState{};
-  for (int s = 0; s < PLAYER_SLOTS; s++) howto.saved_active[s] = is_slot_active(s);
+  for (int s = 0; s < PLAYER_SLOTS; s++) howto.saved_active[s] = player_slot_active(s);
   mode_set_howto_active(1);
   player_join(0);
-  refresh_join_prompts();
+  player_refresh_join_prompts();
   snd_play_scene_music(0);
-  set_stage(HOWTO_MAP);
-  set_map_id(HOWTO_MAP);
+  player_set_stage(HOWTO_MAP);
+  player_set_map_id(HOWTO_MAP);
   if (!load_round(HOWTO_MAP)) {
     howto_restore();
     return 0;
@@ -156,7 +156,7 @@ int howto_setup() {
 }
 
 int howto_frame() {
-  if (turn_requested()) try_start_turn();
+  if (turn_requested()) turn_try_start();
   battle_frame();  // the script runs its course whatever the battle does
   if (!caption_frame()) {
     howto_restore();
@@ -170,7 +170,7 @@ int howto_frame() {
 
 void howto_restore() {
   mode_set_howto_active(0);
-  for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, howto.saved_active[s]);
+  for (int s = 0; s < PLAYER_SLOTS; s++) player_set_slot_active(s, howto.saved_active[s]);
   clear_battle();
 }
 

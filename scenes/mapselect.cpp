@@ -120,13 +120,13 @@ int scene_map_select() {
 }
 
 int battle_map_number() {
-  return both_humans_playing() ? ms.picked + 1 : stage();
+  return player_both_humans_playing() ? ms.picked + 1 : player_stage();
 }
 
 int mapselect_setup() {
   sys_set_scene(SCENE_MAPSELECT);
   gfx_enter_scene();
-  if (!is_slot_active(0) || !is_slot_active(1)) return 0;
+  if (!player_slot_active(0) || !player_slot_active(1)) return 0;
   ms = MapSelectState{};
   ms.plate_step = MAPSELECT_PLATE_W / ease_span(29);
   // The earlier joiner picks; a tie in the same second goes to slot 1.

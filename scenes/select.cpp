@@ -62,16 +62,16 @@ int human_slot(int slot) {
 
 int all_chosen() {
   for (int s = 0; s < SELECT_HUMANS; s++) {
-    if (is_slot_active(s) && !sel.slots[s].chosen) return 0;
+    if (player_slot_active(s) && !sel.slots[s].chosen) return 0;
   }
   return 1;
 }
 
 // A lone player who has won a match keeps the character for the next stage.
 int lone_winner_keeps_kind() {
-  if (both_humans_playing()) return 0;
+  if (player_both_humans_playing()) return 0;
   for (int s = 0; s < SELECT_HUMANS; s++) {
-    if (is_slot_active(s) && player_record(s)->matches_won >= 1) return 1;
+    if (player_slot_active(s) && player_record(s)->matches_won >= 1) return 1;
   }
   return 0;
 }
@@ -154,7 +154,7 @@ void draw_preview(int slot) {
 }
 
 void draw_slot(int slot) {
-  if (!is_slot_active(slot)) {
+  if (!player_slot_active(slot)) {
     scene_join_prompt_draw(slot);
     return;
   }
@@ -177,7 +177,7 @@ int tick_countdown() {
   }
   if (sel.seconds >= 0) return 0;
   for (int s = 0; s < SELECT_HUMANS; s++) {
-    if (is_slot_active(s)) select_confirm(s);
+    if (player_slot_active(s)) select_confirm(s);
   }
   return 1;
 }
@@ -231,7 +231,7 @@ int select_input() {
       sel.seconds = START_SECONDS;
       sel.frame = 0;
     }
-    if (!is_slot_active(s) || sel.slots[s].chosen) continue;
+    if (!player_slot_active(s) || sel.slots[s].chosen) continue;
     if (select_slot_input(s, scene_presses(s))) return 1;
   }
   return all_chosen();
@@ -298,10 +298,10 @@ int selected_kind(int slot) {
   }
   if (slot != CPU_SLOT) return -1;
   // The twelve stages bring every kind but the player's, in kind order.
-  const int h = is_slot_active(0) ? 0 : (is_slot_active(1) ? 1 : -1);
+  const int h = player_slot_active(0) ? 0 : (player_slot_active(1) ? 1 : -1);
   if (h < 0) return -1;
   const int k = player_tank(h)->kind;
-  return stage() - 1 < k ? stage() - 1 : stage();
+  return player_stage() - 1 < k ? player_stage() - 1 : player_stage();
 }
 
 const SelectSlot& select_slot(int slot) {

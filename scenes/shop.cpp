@@ -89,7 +89,7 @@ int wrap(int t, int n) {
 
 int all_finished() {
   for (int s = 0; s < HUMANS; s++) {
-    if (is_slot_active(s) && !shop.slots[s].finished) return 0;
+    if (player_slot_active(s) && !shop.slots[s].finished) return 0;
   }
   return 1;
 }
@@ -167,7 +167,7 @@ void draw_money(int slot) {
 }
 
 void draw_slot(int slot) {
-  if (!is_slot_active(slot)) {
+  if (!player_slot_active(slot)) {
     scene_join_prompt_draw(slot);
     return;
   }
@@ -214,7 +214,7 @@ void shop_setup() {
   gfx_enter_scene();
   setup_panels();
   for (int s = 0; s < HUMANS; s++) {
-    if (is_slot_active(s)) setup_slot(s);
+    if (player_slot_active(s)) setup_slot(s);
   }
   shop.panels_done = 0;
   shop.frame = 0;
@@ -239,7 +239,7 @@ int shop_input() {
       show_join_screen();
       return SHOP_NEWCOMER;
     }
-    if (!is_slot_active(s) || shop.slots[s].finished) continue;
+    if (!player_slot_active(s) || shop.slots[s].finished) continue;
     if (shop_slot_input(s, scene_presses(s)) == SHOP_DONE) return SHOP_DONE;
   }
   return SHOP_GOES_ON;
@@ -337,7 +337,7 @@ void shop_apply_items(int slot) {
   ItemRow items;
   items.fill(EMPTY);
   if (slot == CPU_SLOT) {
-    items = shop_cpu_items(stage());
+    items = shop_cpu_items(player_stage());
   } else if (mode_demo_active()) {
     for (int32_t& item : items) item = random_below(SHOP_ITEM_KINDS);
   } else if (mode_howto_active()) {
@@ -350,7 +350,7 @@ void shop_apply_items(int slot) {
 
 void shop_apply_money() {
   for (int s = 0; s < HUMANS; s++) {
-    if (is_slot_active(s)) player_record(s)->score = shop.slots[s].money;
+    if (player_slot_active(s)) player_record(s)->score = shop.slots[s].money;
   }
 }
 

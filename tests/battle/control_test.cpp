@@ -32,7 +32,7 @@ class ControlTest : public BattleWorld {
   }
 
   void start_turn() {
-    ASSERT_EQ(set_player_state(0, PS_AIMING), 1);
+    ASSERT_EQ(player_set_state(0, PS_AIMING), 1);
     turn_set_timer_running(1);
   }
   void hold(std::initializer_list<int> buttons) {
@@ -127,11 +127,11 @@ TEST_F(ControlTest, ControlsAreDeadBetweenTurnsAndForInactiveSlots) {
   frame({RIGHT});
   EXPECT_EQ(tank->x, x);
   turn_set_timer_running(1);
-  set_slot_active(0, 0);
+  player_set_slot_active(0, 0);
   frame({RIGHT});
   frame({RIGHT});
   EXPECT_EQ(tank->x, x);
-  set_slot_active(0, 1);
+  player_set_slot_active(0, 1);
 }
 
 TEST_F(ControlTest, MenuWrapsAroundAndActsOncePerPress) {
@@ -200,7 +200,7 @@ TEST_F(ControlTest, RepairIsCappedAndEndsTheTurn) {
   tank->hp = 1000;
   EXPECT_EQ(use_item(tank, 0), 0);
   EXPECT_EQ(turn_take_event(), TURN_EVENT_REPAIRED);
-  end_turn();  // what the turn cycle does with it
+  turn_end();  // what the turn cycle does with it
   EXPECT_EQ(tank->hp, 1200);
   EXPECT_EQ(tank->items[0], -1);
   EXPECT_EQ(turn_timer_running(), 0);
@@ -263,7 +263,7 @@ TEST_F(ControlTest, LookAroundScrollsTheCamera) {
 }
 
 TEST_F(ControlTest, LeaveMenuIsRefusedForADefeatedPlayer) {
-  set_player_state(0, PS_DEFEATED);
+  player_set_state(0, PS_DEFEATED);
   EXPECT_EQ(leave_menu(0), 0);
   EXPECT_TRUE(player_in_state(0, PS_DEFEATED));
 }

@@ -180,35 +180,35 @@ TEST_F(ExplosionTest, CraterMakesTanksSettle) {
 }
 
 TEST_F(ExplosionTest, ItemShotsCutNoCraterAndLeaveObjectsAlone) {
-  ASSERT_EQ(start_fire(900, 599), 1);
+  ASSERT_EQ(obj_start_fire(900, 599), 1);
   ShellRecord s = shell_at(0, 900, 599, 240, 40, 40);
   s.item_shot = 1;
   s.item_in_use = ITEM_BOOST_SHOT;
   EXPECT_EQ(explode_shell(&s), 0);
   EXPECT_TRUE(is_solid_at(900, 600));
   EXPECT_EQ(explosions_running(), 0);
-  EXPECT_EQ(fires_count(), 1);
+  EXPECT_EQ(obj_fires_count(), 1);
   int n = 0;
   explosion_log(&n);
   EXPECT_EQ(n, 1);  // the trace still shows where it landed
 }
 
 TEST_F(ExplosionTest, ExplosionPutsOutFiresAndStartsNewOnes) {
-  ASSERT_EQ(start_fire(900, 599), 1);
+  ASSERT_EQ(obj_start_fire(900, 599), 1);
   ShellRecord s = shell_at(0, 905, 599, 10, 24, 10);
   explode_shell(&s);
-  EXPECT_EQ(fires_count(), 0);
+  EXPECT_EQ(obj_fires_count(), 0);
   ShellRecord fire = shell_at(1, 300, 599, 10, 10, 6);  // kind 0's second weapon
   explode_shell(&fire);
-  EXPECT_EQ(fires_count(), 1);
+  EXPECT_EQ(obj_fires_count(), 1);
   // A deep crater leaves no ground within reach of the fire: none starts.
   ShellRecord deep = shell_at(1, 800, 599, 10, 18, 14);
   explode_shell(&deep);
-  EXPECT_EQ(fires_count(), 1);
+  EXPECT_EQ(obj_fires_count(), 1);
   ShellRecord gas = shell_at(9, 300, 598, 10, 18, 14);
   explode_shell(&gas);
-  EXPECT_EQ(clouds_count(), 1);
-  EXPECT_EQ(fires_count(), 0);  // the gas shell's own blast put the fire out
+  EXPECT_EQ(obj_clouds_count(), 1);
+  EXPECT_EQ(obj_fires_count(), 0);  // the gas shell's own blast put the fire out
 }
 
 TEST_F(ExplosionTest, DebrisTakesSixDrawsPerParticle) {

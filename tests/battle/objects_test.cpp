@@ -14,7 +14,7 @@ using battle_test::register_animation;
 // Calls offer_crate until a crate comes; the calls it took.
 int offer_until_crate() {
   for (int i = 1; i <= 500; i++) {
-    if (offer_crate()) return i;
+    if (obj_offer_crate()) return i;
   }
   return 0;
 }
@@ -52,8 +52,8 @@ class ObjectsTest : public BattleWorld {
     ASSERT_GT(offer_until_crate(), 0);
     move_tanks_away();
     turn_set_current_slot(0);
-    for (int i = 0; i < 1000 && crates_count() == 1; i++) {
-      if (crates_first()->phase == CRATE_LANDED) return;
+    for (int i = 0; i < 1000 && obj_crates_count() == 1; i++) {
+      if (obj_crates_first()->phase == CRATE_LANDED) return;
       step_crates();
     }
   }
@@ -63,7 +63,7 @@ class ObjectsTest : public BattleWorld {
 };
 
 TEST_F(ObjectsTest, FireReachIsEightAcrossAndTenUp) {
-  ASSERT_EQ(start_fire(600, 599), 1);
+  ASSERT_EQ(obj_start_fire(600, 599), 1);
   struct Case {
     int x, y, touches;
   };
@@ -72,7 +72,7 @@ TEST_F(ObjectsTest, FireReachIsEightAcrossAndTenUp) {
     TankRecord t{};
     t.x = c.x;
     t.y = c.y;
-    EXPECT_EQ(tank_touches_fire(&t), c.touches) << c.x << "," << c.y;
+    EXPECT_EQ(obj_tank_touches_fire(&t), c.touches) << c.x << "," << c.y;
   }
 }
 
@@ -84,49 +84,49 @@ TEST_F(ObjectsTest, FiresRestOnGroundWithinElevenPixels) {
   const Case cases[] = {{589, 1, 599}, {588, 0, 0},   {599, 1, 599},
                         {600, 1, 599}, {610, 1, 599}, {611, 0, 0}};
   for (const Case& c : cases) {
-    fires_clear();
-    EXPECT_EQ(start_fire(600, c.y), c.created) << c.y;
-    if (c.created && fires_first() != nullptr) {
-      EXPECT_EQ(fires_first()->y, c.rests_at) << c.y;
+    obj_fires_clear();
+    EXPECT_EQ(obj_start_fire(600, c.y), c.created) << c.y;
+    if (c.created && obj_fires_first() != nullptr) {
+      EXPECT_EQ(obj_fires_first()->y, c.rests_at) << c.y;
     }
-    EXPECT_EQ(fires_count(), c.created);
+    EXPECT_EQ(obj_fires_count(), c.created);
   }
 }
 
 TEST_F(ObjectsTest, FiresSpreadOncePerTurnUntilThePoolIsFull) {
-  ASSERT_EQ(start_fire(600, 599), 1);
-  EXPECT_EQ(fires_spread(), 1);
-  EXPECT_EQ(fires_count(), 3);
-  EXPECT_EQ(fires_spread(), 1);
-  EXPECT_EQ(fires_count(), 7);
-  EXPECT_EQ(fires_spread(), 0);
-  EXPECT_EQ(fires_count(), 10);
-  EXPECT_EQ(start_fire(100, 599), 0);
+  ASSERT_EQ(obj_start_fire(600, 599), 1);
+  EXPECT_EQ(obj_fires_spread(), 1);
+  EXPECT_EQ(obj_fires_count(), 3);
+  EXPECT_EQ(obj_fires_spread(), 1);
+  EXPECT_EQ(obj_fires_count(), 7);
+  EXPECT_EQ(obj_fires_spread(), 0);
+  EXPECT_EQ(obj_fires_count(), 10);
+  EXPECT_EQ(obj_start_fire(100, 599), 0);
 }
 
 TEST_F(ObjectsTest, RainPutsOutFiresAndCloudsAndStopsNewOnes) {
-  start_fire(600, 599);
-  set_raining(1);
-  EXPECT_EQ(fires_spread(), 0);
-  EXPECT_EQ(fires_count(), 0);
-  EXPECT_EQ(start_fire(600, 599), 0);
-  EXPECT_EQ(start_cloud(600, 500), 0);
+  obj_start_fire(600, 599);
+  weather_set_raining(1);
+  EXPECT_EQ(obj_fires_spread(), 0);
+  EXPECT_EQ(obj_fires_count(), 0);
+  EXPECT_EQ(obj_start_fire(600, 599), 0);
+  EXPECT_EQ(obj_start_cloud(600, 500), 0);
 }
 
 TEST_F(ObjectsTest, FiresAndMinesDropWhenTheirGroundGoes) {
-  start_fire(600, 599);
+  obj_start_fire(600, 599);
   ShellRecord s = mine_shell(700, 599);
-  ASSERT_EQ(lay_mine(&s), 1);
+  ASSERT_EQ(obj_lay_mine(&s), 1);
   for (int row = 600; row < 610; row++) terrain_clear_run(590, row - terrain_top(), 120);
-  update_fires();
-  update_mines();
-  EXPECT_EQ(fires_first()->y, 610);
-  EXPECT_EQ(mines_first()->y, 610);
+  obj_update_fires();
+  obj_update_mines();
+  EXPECT_EQ(obj_fires_first()->y, 610);
+  EXPECT_EQ(obj_mines_first()->y, 610);
   for (int row = 610; row < 720; row++) terrain_clear_run(590, row - terrain_top(), 120);
-  update_fires();
-  update_mines();
-  EXPECT_EQ(fires_count(), 0);
-  EXPECT_EQ(mines_count(), 0);
+  obj_update_fires();
+  obj_update_mines();
+  EXPECT_EQ(obj_fires_count(), 0);
+  EXPECT_EQ(obj_mines_count(), 0);
 }
 
 TEST_F(ObjectsTest, CloudsDriftWithTheWind) {
@@ -135,18 +135,18 @@ TEST_F(ObjectsTest, CloudsDriftWithTheWind) {
   };
   const Case cases[] = {{300, 1, 3}, {-300, -1, 3}, {1, 1, 40}, {-1, -1, 40}, {100, 1, 28}};
   for (const Case& c : cases) {
-    clouds_clear();
-    ASSERT_EQ(start_cloud(500, 400), 1);
-    set_wind(c.wind, c.wind / 10.0);
-    set_cloud_drift();
+    obj_clouds_clear();
+    ASSERT_EQ(obj_start_cloud(500, 400), 1);
+    weather_set_wind(c.wind, c.wind / 10.0);
+    obj_set_cloud_drift();
     // A reused record keeps its old tick, so measure from the first move on.
     std::vector<int> moves;
-    int x = clouds_first()->x;
+    int x = obj_clouds_first()->x;
     for (int frame = 0; frame < 500 && moves.size() < 3; frame++) {
-      update_clouds();
-      if (clouds_first()->x != x) {
-        EXPECT_EQ(clouds_first()->x - x, c.step);
-        x = clouds_first()->x;
+      obj_update_clouds();
+      if (obj_clouds_first()->x != x) {
+        EXPECT_EQ(obj_clouds_first()->x - x, c.step);
+        x = obj_clouds_first()->x;
         moves.push_back(frame);
       }
     }
@@ -154,15 +154,15 @@ TEST_F(ObjectsTest, CloudsDriftWithTheWind) {
     EXPECT_EQ(moves[1] - moves[0], c.every) << c.wind;
     EXPECT_EQ(moves[2] - moves[1], c.every) << c.wind;
   }
-  set_wind(0, 0.0);
-  set_cloud_drift();
-  int x = clouds_first()->x;
-  for (int i = 0; i < 1000; i++) update_clouds();
-  EXPECT_EQ(clouds_first()->x, x);
+  weather_set_wind(0, 0.0);
+  obj_set_cloud_drift();
+  int x = obj_clouds_first()->x;
+  for (int i = 0; i < 1000; i++) obj_update_clouds();
+  EXPECT_EQ(obj_clouds_first()->x, x);
 }
 
 TEST_F(ObjectsTest, CloudReachIsFortyAcrossAndTwentyUp) {
-  start_cloud(500, 400);
+  obj_start_cloud(500, 400);
   struct Case {
     int x, y, inside;
   };
@@ -171,16 +171,16 @@ TEST_F(ObjectsTest, CloudReachIsFortyAcrossAndTwentyUp) {
     TankRecord t{};
     t.x = c.x;
     t.y = c.y;
-    EXPECT_EQ(tank_in_cloud(&t), c.inside);
+    EXPECT_EQ(obj_tank_in_cloud(&t), c.inside);
   }
 }
 
 TEST_F(ObjectsTest, FreshMineShellLaysAMine) {
   ShellRecord s = mine_shell(600, 598);
   EXPECT_EQ(explode_shell(&s), 1);
-  EXPECT_EQ(mines_count(), 1);
-  EXPECT_EQ(mines_first()->y, 599);
-  EXPECT_EQ(mines_first()->shell.beam_phase, 0);
+  EXPECT_EQ(obj_mines_count(), 1);
+  EXPECT_EQ(obj_mines_first()->y, 599);
+  EXPECT_EQ(obj_mines_first()->shell.beam_phase, 0);
   EXPECT_EQ(explosions_running(), 0);  // no explosion picture for a laid mine
   EXPECT_TRUE(is_solid_at(600, 600));  // and no crater
 }
@@ -191,14 +191,14 @@ TEST_F(ObjectsTest, MineLaidWithinReachGoesOffAtOnce) {
   };
   const Case cases[] = {{0, 11, 0, 1}, {0, 12, 0, 0}, {7, 0, 0, 0}, {10, 0, 0, 0}, {0, 0, 1, 0}};
   for (const Case& c : cases) {
-    mines_clear();
+    obj_mines_clear();
     flat_ground(600);
     b = place(1, c.kind, 900, 0);
     mode_set_cpu_turn_active(c.cpu);
     ShellRecord s = mine_shell(900 + c.dx, 598);
     explode_shell(&s);
     mode_set_cpu_turn_active(0);
-    EXPECT_EQ(mines_count(), c.goes_off ? 0 : 1) << c.kind << " " << c.dx;
+    EXPECT_EQ(obj_mines_count(), c.goes_off ? 0 : 1) << c.kind << " " << c.dx;
     EXPECT_EQ(b->hp < b->hp_max, c.goes_off == 1) << c.kind << " " << c.dx;
   }
 }
@@ -208,8 +208,8 @@ TEST_F(ObjectsTest, MineExplodesWithItsCopiedShell) {
   explode_shell(&s);
   explosion_log_clear();
   b = place(1, 12, 590, 1);
-  tank_sets_off_mines(b);
-  EXPECT_EQ(mines_count(), 0);
+  obj_tank_sets_off_mines(b);
+  EXPECT_EQ(obj_mines_count(), 0);
   int n = 0;
   const ExplosionLogEntry* log = explosion_log(&n);
   ASSERT_EQ(n, 1);
@@ -224,8 +224,8 @@ TEST_F(ObjectsTest, MineExplodesWithItsCopiedShell) {
 TEST_F(ObjectsTest, BlastsSetOffMinesButMinesNeverChain) {
   ShellRecord m1 = mine_shell(500, 598);
   ShellRecord m2 = mine_shell(515, 598);
-  lay_mine(&m1);
-  lay_mine(&m2);
+  obj_lay_mine(&m1);
+  obj_lay_mine(&m2);
   ShellRecord blast{};
   blast.kind = 0;
   blast.item_in_use = -1;
@@ -236,50 +236,50 @@ TEST_F(ObjectsTest, BlastsSetOffMinesButMinesNeverChain) {
   blast.blast_radius = 5;
   blast.crater_depth = 3;
   explode_shell(&blast);
-  EXPECT_EQ(mines_count(), 1);  // the second mine, 15 away, is out of reach of the first
+  EXPECT_EQ(obj_mines_count(), 1);  // the second mine, 15 away, is out of reach of the first
   blast.x = 515;
   blast.blast_radius = 30;
   ShellRecord mine_blast = blast;
   mine_blast.kind = 17;
   mine_blast.beam_phase = 1;
   explode_shell(&mine_blast);
-  EXPECT_EQ(mines_count(), 1);
+  EXPECT_EQ(obj_mines_count(), 1);
   explode_shell(&blast);
-  EXPECT_EQ(mines_count(), 0);
+  EXPECT_EQ(obj_mines_count(), 0);
 }
 
 TEST_F(ObjectsTest, KindsSevenAndTenDriveOverMines) {
   ShellRecord s = mine_shell(600, 598);
-  lay_mine(&s);
+  obj_lay_mine(&s);
   b = place(1, 7, 598, 1);
-  tank_sets_off_mines(b);
-  EXPECT_EQ(mines_count(), 1);
+  obj_tank_sets_off_mines(b);
+  EXPECT_EQ(obj_mines_count(), 1);
   b = place(1, 0, 598, 1);
-  tank_sets_off_mines(b);
-  EXPECT_EQ(mines_count(), 0);
+  obj_tank_sets_off_mines(b);
+  EXPECT_EQ(obj_mines_count(), 0);
 }
 
 TEST_F(ObjectsTest, MinePoolHoldsTen) {
   for (int i = 0; i < 10; i++) {
     ShellRecord s = mine_shell(100 + 60 * i, 598);
-    EXPECT_EQ(lay_mine(&s), 1);
+    EXPECT_EQ(obj_lay_mine(&s), 1);
   }
   ShellRecord s = mine_shell(50, 598);
-  EXPECT_EQ(lay_mine(&s), 0);
+  EXPECT_EQ(obj_lay_mine(&s), 0);
 }
 
 TEST_F(ObjectsTest, CratesComeOneTimeInTwelveAndNeverInSuddenDeath) {
   seed_random();
   int calls = offer_until_crate();
   ASSERT_GT(calls, 0);
-  EXPECT_EQ(crates_count(), 1);
-  crates_clear();
-  set_sudden_death(1);
+  EXPECT_EQ(obj_crates_count(), 1);
+  obj_crates_clear();
+  weather_set_sudden_death(1);
   seed_random();
-  for (int i = 0; i < 100; i++) EXPECT_EQ(offer_crate(), 0);
-  set_sudden_death(0);
+  for (int i = 0; i < 100; i++) EXPECT_EQ(obj_offer_crate(), 0);
+  weather_set_sudden_death(0);
   mode_set_howto_active(1);
-  EXPECT_EQ(offer_crate(), 0);
+  EXPECT_EQ(obj_offer_crate(), 0);
   mode_set_howto_active(0);
   // Neither drew a number: the same calls bring the crate again.
   seed_random();
@@ -288,40 +288,40 @@ TEST_F(ObjectsTest, CratesComeOneTimeInTwelveAndNeverInSuddenDeath) {
 
 TEST_F(ObjectsTest, PlaneHoversThenDropsTheCrateWhichStartsTheTurnOnLanding) {
   ASSERT_GT(offer_until_crate(), 0);
-  EXPECT_EQ(plane_y(), -27);
-  EXPECT_TRUE(std::abs(plane_x() - 300) <= 20 || std::abs(plane_x() - 900) <= 20);
+  EXPECT_EQ(obj_plane_y(), -27);
+  EXPECT_TRUE(std::abs(obj_plane_x() - 300) <= 20 || std::abs(obj_plane_x() - 900) <= 20);
   move_tanks_away();
   turn_set_current_slot(0);
   snd_sfx_log_clear();
   for (int i = 0; i < 86; i++) step_crates();
-  EXPECT_EQ(crates_first()->phase, CRATE_PLANE_IN);
-  EXPECT_EQ(plane_y(), 40);
+  EXPECT_EQ(obj_crates_first()->phase, CRATE_PLANE_IN);
+  EXPECT_EQ(obj_plane_y(), 40);
   EXPECT_EQ(sfx_count(273), 4);  // the engine every 27 frames
   step_crates();
-  const CrateRecord* c = crates_first();
+  const CrateRecord* c = obj_crates_first();
   EXPECT_EQ(c->phase, CRATE_RELEASED);
   EXPECT_EQ(c->y, 41);
   EXPECT_GE(c->item, 0);
   EXPECT_LE(c->item, 10);
   int frames = 0;
-  while (crates_count() == 1 && crates_first()->phase != CRATE_LANDED && frames < 1000) {
+  while (obj_crates_count() == 1 && obj_crates_first()->phase != CRATE_LANDED && frames < 1000) {
     EXPECT_EQ(turn_timer_running(), 0);
     step_crates();
     frames++;
   }
-  ASSERT_EQ(crates_count(), 1);
-  EXPECT_EQ(crates_first()->y, 600);  // on the first solid pixel
+  ASSERT_EQ(obj_crates_count(), 1);
+  EXPECT_EQ(obj_crates_first()->y, 600);  // on the first solid pixel
   EXPECT_EQ(turn_timer_running(), 1);
   EXPECT_TRUE(player_in_state(0, PS_AIMING));
 }
 
 TEST_F(ObjectsTest, CrateCaughtWhileArrivingStartsTheTurn) {
   ASSERT_GT(offer_until_crate(), 0);
-  a->x = plane_x();
-  b->x = plane_x();
+  a->x = obj_plane_x();
+  b->x = obj_plane_x();
   turn_set_current_slot(0);
   int frames = 0;
-  while (crates_count() == 1 && frames < 1000) {
+  while (obj_crates_count() == 1 && frames < 1000) {
     step_crates();
     frames++;
   }
@@ -334,34 +334,34 @@ TEST_F(ObjectsTest, CrateCaughtWhileArrivingStartsTheTurn) {
 
 TEST_F(ObjectsTest, TankPicksUpALandedCrate) {
   land_crate();
-  ASSERT_EQ(crates_count(), 1);
-  const CrateRecord* c = crates_first();
+  ASSERT_EQ(obj_crates_count(), 1);
+  const CrateRecord* c = obj_crates_first();
   int item = c->item;
   a = place(0, 0, c->x + 20, 0);
   for (int& i : a->items) i = -1;
-  EXPECT_EQ(tank_picks_up_crate(a), 1);
+  EXPECT_EQ(obj_tank_picks_up_crate(a), 1);
   EXPECT_EQ(a->items[0], item);
-  EXPECT_EQ(crates_count(), 0);
+  EXPECT_EQ(obj_crates_count(), 0);
 }
 
 TEST_F(ObjectsTest, FullItemSlotsTurnACrateIntoPoints) {
   land_crate();
-  ASSERT_EQ(crates_count(), 1);
-  a = place(0, 0, crates_first()->x, 0);
+  ASSERT_EQ(obj_crates_count(), 1);
+  a = place(0, 0, obj_crates_first()->x, 0);
   for (int& i : a->items) i = 3;
   a->owner->score = 500;
   mode_set_cpu_turn_active(1);
-  EXPECT_EQ(tank_picks_up_crate(a), 0);
+  EXPECT_EQ(obj_tank_picks_up_crate(a), 0);
   mode_set_cpu_turn_active(0);
-  EXPECT_EQ(tank_picks_up_crate(a), 1);
+  EXPECT_EQ(obj_tank_picks_up_crate(a), 1);
   EXPECT_EQ(a->owner->score, 10500);
 }
 
 TEST_F(ObjectsTest, LandedCrateCaughtWhileFallingDoesNotRestartTheTurn) {
   land_crate();
-  ASSERT_EQ(crates_count(), 1);
-  int x = crates_first()->x;
-  end_turn();
+  ASSERT_EQ(obj_crates_count(), 1);
+  int x = obj_crates_first()->x;
+  turn_end();
   turn_set_requested(0);
   ASSERT_EQ(turn_timer_running(), 0);
   // The ground under the crate goes; a tank stands lower down in the shaft.
@@ -369,31 +369,31 @@ TEST_F(ObjectsTest, LandedCrateCaughtWhileFallingDoesNotRestartTheTurn) {
   b = place(1, 0, x, 0);
   b->y = 625;
   int frames = 0;
-  while (crates_count() == 1 && frames < 100) {
+  while (obj_crates_count() == 1 && frames < 100) {
     step_crates();
     frames++;
   }
-  EXPECT_EQ(crates_count(), 0);
+  EXPECT_EQ(obj_crates_count(), 0);
   EXPECT_EQ(turn_timer_running(), 0);
 }
 
 TEST_F(ObjectsTest, BlastBurstsACrateAndItsItemIsLost) {
   register_animation(CRATE_BURST_PICTURE, 2, 0);
   land_crate();
-  ASSERT_EQ(crates_count(), 1);
+  ASSERT_EQ(obj_crates_count(), 1);
   ShellRecord s{};
   s.kind = 0;
-  s.x = crates_first()->x + 5;
-  s.y = crates_first()->y;
+  s.x = obj_crates_first()->x + 5;
+  s.y = obj_crates_first()->y;
   s.blast_radius = 5;
-  blast_opens_crates(&s);
-  EXPECT_EQ(crates_first()->phase, CRATE_BURSTING);
+  obj_blast_opens_crates(&s);
+  EXPECT_EQ(obj_crates_first()->phase, CRATE_BURSTING);
   a = place(0, 0, s.x, 0);
-  EXPECT_EQ(tank_picks_up_crate(a), 0);
+  EXPECT_EQ(obj_tank_picks_up_crate(a), 0);
   step_crates();
-  EXPECT_EQ(crates_count(), 1);
+  EXPECT_EQ(obj_crates_count(), 1);
   step_crates();
-  EXPECT_EQ(crates_count(), 0);
+  EXPECT_EQ(obj_crates_count(), 0);
 }
 
 }  // namespace

@@ -80,12 +80,12 @@ TEST_F(ShellTest, OneStepOfFlight) {
 }
 
 TEST_F(ShellTest, WindPullsTheHorizontalSpeedTowardIt) {
-  set_wind(25, 2.5);
+  weather_set_wind(25, 2.5);
   ShellRecord* s = air_shell(0, 100.0, 100.0, 3.0, 0.0);
   shell_move(s);
   EXPECT_DOUBLE_EQ(s->vx, 2.9994);
   EXPECT_DOUBLE_EQ(s->vy, 0.105);
-  set_wind(-300, -33.0);
+  weather_set_wind(-300, -33.0);
   s->vx = 0.0;
   shell_move(s);
   EXPECT_DOUBLE_EQ(s->vx, -0.0396);
@@ -267,10 +267,10 @@ TEST_F(ShellTest, HeavyShotDrawsTrailOne) {
 }
 
 TEST_F(ShellTest, DamageBoostsInRainAndDanger) {
-  set_raining(1);
+  weather_set_raining(1);
   fire(10, 0, 3.0, -4.0);
   EXPECT_EQ(tank->shells_head->damage, 184 * 3 / 2);
-  set_raining(0);
+  weather_set_raining(0);
   fire(11, 0, 3.0, -4.0);
   EXPECT_EQ(tank->shells_head->damage, 176);
   tank->hp = 540;

@@ -376,13 +376,13 @@ TEST_F(TankMoveTest, DamageIntoDangerBlinksAndDeathEndsTheRound) {
   flat_ground(600);
   TankRecord* t = place(0, 12, 600, 1);
   place(1, 0, 900, 0);
-  set_centre_blink(0);
+  player_set_centre_blink(0);
   tank_damage(t, 850);  // 350 of 1200 left: 29 %
-  EXPECT_EQ(centre_blink(), 1);
+  EXPECT_EQ(player_centre_blink(), 1);
   EXPECT_EQ(tank_damage(t, 400), 1);
   EXPECT_EQ(t->hp, 0);
   EXPECT_EQ(t->state, TS_DESTROYED);
-  EXPECT_EQ(centre_blink(), 0);
+  EXPECT_EQ(player_centre_blink(), 0);
   EXPECT_TRUE(player_in_state(1, PS_ROUND_WON));
   EXPECT_EQ(tank_damage(t, 100), 1);  // ignored
   EXPECT_EQ(t->hp, 0);

@@ -256,12 +256,12 @@ TEST_F(TankFrameTest, ShieldBreakPlaysTwice) {
 
 TEST_F(TankFrameTest, HazardsHurtAStandingTank) {
   TankRecord* t = place(0, 0, 600, 1);
-  ASSERT_EQ(start_fire(608, 599), 1);
+  ASSERT_EQ(obj_start_fire(608, 599), 1);
   step_tank(t);
   EXPECT_EQ(t->state, TS_HURT);
-  fires_clear();
+  obj_fires_clear();
   t = place(1, 0, 300, 1);
-  start_cloud(340, 580);
+  obj_start_cloud(340, 580);
   step_tank(t);
   EXPECT_EQ(t->state, TS_HURT);
 }

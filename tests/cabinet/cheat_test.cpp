@@ -122,13 +122,13 @@ class CheatSelectTest : public CheatTest {
     ASSERT_NE(inp_create(nullptr), nullptr);
     mode_set_demo_active(0);
     mode_set_howto_active(0);
-    reset_slots();
+    player_reset_slots();
     player_join(0);
     ASSERT_EQ(select_setup(), 1);
   }
   void TearDown() override {
     inp_destroy();
-    set_slot_active(0, 0);
+    player_set_slot_active(0, 0);
     CheatTest::TearDown();
   }
   static void press(const std::string& moves) {

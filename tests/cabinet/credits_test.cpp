@@ -224,7 +224,7 @@ TEST_F(CreditsTest, FreePlayJoinsWithoutCreditsAndHidesTheDisplay) {
 }
 
 TEST_F(CreditsTest, EmptySlotsPromptsFollowTheFreePlaySwitch) {
-  reset_slots();
+  player_reset_slots();
   eeprom_write_u8(EE_FREE_PLAY, 1);
   settings_load();
   EXPECT_EQ(player_record(1)->prompt_image, PROMPT_FREE_PLAY_ID);

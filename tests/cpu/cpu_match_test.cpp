@@ -39,20 +39,20 @@ class CpuMatchTest : public CpuWorld {
   // frames played until a player was defeated, or -1.
   int play_round(int level, int stage, int limit) {
     set_game_level(level);
-    set_stage(stage);
+    player_set_stage(stage);
     player_join(0);
-    set_slot_active(CPU_SLOT, 0);
+    player_set_slot_active(CPU_SLOT, 0);
     cpu_reset();
-    start_round_clock();
+    turn_start_round_clock();
     match_start();
-    set_round_index(1);
+    player_set_round_index(1);
     round_start();
     shots.clear();
     work.clear();
     int cpu_turns = 0;
     int was_cpu_turn = 0;
     for (int frame = 0; frame < limit; frame++) {
-      if (turn_requested()) try_start_turn();
+      if (turn_requested()) turn_try_start();
       // The human passes its turn from the battle menu as soon as it has it.
       if (turn_current_slot() == 0 && turn_timer_running() && player_in_state(0, PS_AIMING)) {
         menu_execute(player_tank(0), MENU_PASS);
@@ -96,7 +96,7 @@ TEST_F(CpuMatchTest, APassiveHumanLosesTheRoundAtEveryGameLevel) {
   for (int level = 0; level < CPU_LEVELS; level++) {
     reset_battle();
     make_ground(320, [](int x) { return 560 + static_cast<int>(35 * std::sin(x / 90.0)); });
-    set_slot_active(1, 0);
+    player_set_slot_active(1, 0);
     int frames = play_round(level, 1, 40000);
     ASSERT_GT(frames, 0) << "level " << level;
     EXPECT_EQ(player_record(0)->state, PS_DEFEATED) << "level " << level;

@@ -71,7 +71,7 @@ TEST_F(CpuPlannerTest, ClosedFormLaunchLandsOnTheAimPointUnderTheRealFlight) {
   const int times[] = {25, 61, 100, 148};
   const double aims[][2] = {{420, -60}, {-300, 120}, {150, 0}, {-45, -200}};
   for (double wind : winds) {
-    set_wind(static_cast<int>(wind * 10), wind);
+    weather_set_wind(static_cast<int>(wind * 10), wind);
     for (int frames : times) {
       for (const auto& aim : aims) {
         CpuLaunch v = cpu_solve_launch(aim[0], aim[1], frames, SHELL_K, wind);
@@ -99,7 +99,7 @@ TEST_F(CpuPlannerTest, TurnStartTakesSkillWindAndTheTank) {
   TankRecord* cpu = place(2, 0, 800, 0);
   cpu->cpu_plan.code = CPU_AIM;
   set_game_level(3);
-  set_stage(5);
+  player_set_stage(5);
   cpu_queue_push(cmd(CPU_PASS));
   start_plan(-1.7);
   const CpuTurn* ctx = cpu_turn();
@@ -134,7 +134,7 @@ TEST_F(CpuPlannerTest, PlanningIsSilentAndLeavesTheWorldAlone) {
   mine.y = cpu->y;
   mine.blast_radius = 10;
   mine.owner = player_tank(0);
-  ASSERT_EQ(lay_mine(&mine), 1);
+  ASSERT_EQ(obj_lay_mine(&mine), 1);
   snd_sfx_log_clear();
   set_camera_x(400);
   start_plan();
@@ -142,13 +142,13 @@ TEST_F(CpuPlannerTest, PlanningIsSilentAndLeavesTheWorldAlone) {
   EXPECT_TRUE(sfx().empty());
   EXPECT_EQ(camera_x(), 400);
   EXPECT_EQ(camera_pan_active(), 0);
-  EXPECT_EQ(mines_count(), 1);
+  EXPECT_EQ(obj_mines_count(), 1);
 }
 
 TEST_F(CpuPlannerTest, FullMemoryShotLandsWithinTheRandomSpread) {
   // Skill 7 at VERY HARD with nothing moved since the last shot: only the 0..9 spread is left.
   set_game_level(4);
-  set_stage(12);
+  player_set_stage(12);
   for (int turn = 0; turn < 4; turn++) {
     flat_ground(600);  // fresh ground: no crater from the last shot
     place(0, 0, 300, 1);
@@ -166,7 +166,7 @@ TEST_F(CpuPlannerTest, FullMemoryShotLandsWithinTheRandomSpread) {
 
 TEST_F(CpuPlannerTest, EmptyMemoryAimsEightPercentOffAtVeryHardSkillSeven) {
   set_game_level(4);
-  set_stage(12);
+  player_set_stage(12);
   int short_or_long[2] = {0, 0};
   for (int turn = 0; turn < 6; turn++) {
     cpu_reset();  // aim memory -20: the first plan works with 0
@@ -189,7 +189,7 @@ TEST_F(CpuPlannerTest, EmptyMemoryAimsEightPercentOffAtVeryHardSkillSeven) {
 TEST_F(CpuPlannerTest, MemoryGrowsTurnByTurnAndTheShotsCloseIn) {
   flat_ground(600);
   set_game_level(1);
-  set_stage(4);  // skill 3
+  player_set_stage(4);  // skill 3
   place(0, 0, 800, 0);
   TankRecord* cpu = place(2, 0, 300, 1);
   std::vector<int> misses;

@@ -171,7 +171,7 @@ TEST_F(CpuQueueTest, MenuCommandsDriveThePlayerLikeTheButtons) {
   flat_ground(600);
   TankRecord* t = place(0, 0, 500, 1);
   t->items[1] = -1;
-  set_player_state(0, PS_AIMING);
+  player_set_state(0, PS_AIMING);
   auto run = [&](const CpuCommand& c) {
     cpu_queue_push(c);
     EXPECT_EQ(cpu_command_start(t), 1);

@@ -99,13 +99,13 @@ TEST_F(HudTest, TheWindBarGrowsFromTheMiddle) {
   };
   const Case cases[] = {{-300, 259, 281}, {300, 283, 305}, {-30, 280, 281}, {60, 283, 286}};
   for (const Case& c : cases) {
-    set_wind(c.wind, c.wind / 10.0);
+    weather_set_wind(c.wind, c.wind / 10.0);
     draw();
     EXPECT_EQ(count_in_row(192, 0, 320, WIND), c.last - c.first + 1) << c.wind;
     EXPECT_EQ(pixel(c.first, 192), WIND) << c.wind;
     EXPECT_EQ(pixel(c.last, 192), WIND) << c.wind;
   }
-  set_wind(0, 0.0);
+  weather_set_wind(0, 0.0);
   draw();
   EXPECT_EQ(count_in_row(192, 0, 320, WIND), 0);
 }
@@ -167,9 +167,9 @@ TEST_F(HudTest, DelayDigitsShowAfterATurnAndTheMarkerAlways) {
   EXPECT_EQ(pixel(274, 200), 0u);
   t->last_delay = 660;
   player_record(0)->join_time = 0;
-  reset_turn_cycle();
-  end_turn();
-  try_start_turn();  // chooses the marker of slot 0
+  turn_reset_cycle();
+  turn_end();
+  turn_try_start();  // chooses the marker of slot 0
   t->last_delay = 660;
   draw();
   EXPECT_EQ(pixel(266, 200), 0u);

@@ -27,12 +27,12 @@ class PlayersTest : public MatchWorld {
 TEST_F(PlayersTest, AimingIsRefusedInTheEndStates) {
   for (int end : {PS_DEFEATED, PS_ROUND_WON, PS_DRAW}) {
     player_record(0)->state = end;
-    EXPECT_EQ(set_player_state(0, PS_AIMING), 0);
+    EXPECT_EQ(player_set_state(0, PS_AIMING), 0);
     EXPECT_EQ(player_record(0)->state, end);
   }
   player_record(0)->state = PS_WAITING;
-  EXPECT_EQ(set_player_state(0, PS_AIMING), 1);
-  EXPECT_EQ(set_player_state(5, PS_AIMING), 0);
+  EXPECT_EQ(player_set_state(0, PS_AIMING), 1);
+  EXPECT_EQ(player_set_state(5, PS_AIMING), 0);
 }
 
 TEST_F(PlayersTest, RoundWinnerBannerBySlot) {
@@ -46,12 +46,12 @@ TEST_F(PlayersTest, RoundWinnerBannerBySlot) {
                         {0, 1, -227, 0xFDBD92C0, 1},
                         {2, 1, 320, 0xFDBE72E0, -1}};
   for (const Case& c : cases) {
-    set_slot_active(CPU_SLOT, c.cpu_active);
+    player_set_slot_active(CPU_SLOT, c.cpu_active);
     PlayerRecord* p = player_record(c.slot);
     p->state = PS_WAITING;
     p->round_wins = 0;
     snd_sfx_log_clear();
-    set_player_state(c.slot, PS_ROUND_WON);
+    player_set_state(c.slot, PS_ROUND_WON);
     EXPECT_EQ(p->round_wins, 1);
     EXPECT_EQ(p->star_blink, 150);
     EXPECT_EQ(p->banner_image, c.banner);
@@ -81,53 +81,53 @@ TEST_F(PlayersTest, BothTanksFallingFromOneShotIsADraw) {
 }
 
 TEST_F(PlayersTest, BeatingTheCpuBooksTimeAndStagePoints) {
-  set_slot_active(1, 0);
-  set_slot_active(CPU_SLOT, 1);
-  set_stage(3);
+  player_set_slot_active(1, 0);
+  player_set_slot_active(CPU_SLOT, 1);
+  player_set_stage(3);
   turn_set_round_clock(40);
   PlayerRecord* p = player_record(0);
   p->score = 0;
-  p->round_wins = victories_to_win();
-  EXPECT_EQ(match_over(), 1);
+  p->round_wins = player_victories_to_win();
+  EXPECT_EQ(player_match_over(), 1);
   EXPECT_EQ(p->score, 4000 + 6000);
   EXPECT_EQ(p->matches_won, 1);
   player_record(CPU_SLOT)->state = PS_DEFEATED;
-  drop_match_losers();
-  EXPECT_EQ(stage(), 4);
-  EXPECT_EQ(map_id(), 4);
-  EXPECT_EQ(is_slot_active(CPU_SLOT), 0);
+  player_drop_match_losers();
+  EXPECT_EQ(player_stage(), 4);
+  EXPECT_EQ(player_map_id(), 4);
+  EXPECT_EQ(player_slot_active(CPU_SLOT), 0);
   EXPECT_TRUE(player_in_state(CPU_SLOT, PS_WAITING));
 }
 
 TEST_F(PlayersTest, FinalDrawDefeatsEveryone) {
   for (int s = 0; s < 2; s++) {
-    player_record(s)->round_wins = victories_to_win();
+    player_record(s)->round_wins = player_victories_to_win();
     player_record(s)->state = PS_DRAW;
   }
-  EXPECT_EQ(match_over(), 1);
+  EXPECT_EQ(player_match_over(), 1);
   EXPECT_TRUE(player_in_state(0, PS_DEFEATED));
   EXPECT_TRUE(player_in_state(1, PS_DEFEATED));
-  drop_match_losers();
-  EXPECT_EQ(no_human_playing(), 1);
+  player_drop_match_losers();
+  EXPECT_EQ(player_no_human_playing(), 1);
 }
 
 TEST_F(PlayersTest, NoWinnerYetMeansTheMatchGoesOn) {
-  player_record(0)->round_wins = victories_to_win() - 1;
+  player_record(0)->round_wins = player_victories_to_win() - 1;
   player_record(1)->round_wins = 0;
-  EXPECT_EQ(match_over(), 0);
+  EXPECT_EQ(player_match_over(), 0);
 }
 
 TEST_F(PlayersTest, RankLevels) {
   const int cpu_levels[] = {0, 0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9};
   for (int st = 1; st <= 12; st++) {
-    set_stage(st);
-    set_rank_level(CPU_SLOT, 0);
+    player_set_stage(st);
+    player_set_rank_level(CPU_SLOT, 0);
     EXPECT_EQ(player_record(CPU_SLOT)->rank_level, cpu_levels[st - 1]) << st;
   }
-  set_rank_level(0, 12);
+  player_set_rank_level(0, 12);
   EXPECT_EQ(player_record(0)->rank_level, 9);
   EXPECT_EQ(player_record(0)->rank_badge, 0xFDC0F3ACu);
-  set_stage(1);
+  player_set_stage(1);
 }
 
 TEST_F(PlayersTest, JoiningResetsTheRecordButTheCpuKeepsItsWinsWithinAMatch) {
@@ -143,11 +143,11 @@ TEST_F(PlayersTest, JoiningResetsTheRecordButTheCpuKeepsItsWinsWithinAMatch) {
   PlayerRecord* cpu = player_record(CPU_SLOT);
   cpu->round_wins = 1;
   cpu->tank.items[0] = 4;
-  set_round_index(1);
+  player_set_round_index(1);
   player_join(CPU_SLOT);
   EXPECT_EQ(cpu->round_wins, 1);
   EXPECT_EQ(cpu->tank.items[0], 4);
-  set_round_index(0);
+  player_set_round_index(0);
   player_join(CPU_SLOT);
   EXPECT_EQ(cpu->round_wins, 0);
 }
@@ -163,7 +163,7 @@ int service_held() {
 TEST_F(PlayersTest, JoinPromptsFollowTheCreditsFreePlayAndTheDemonstrations) {
   credits_reset();
   credit_set_free_play(0);
-  refresh_join_prompts();
+  player_refresh_join_prompts();
   EXPECT_EQ(player_record(1)->prompt_image, PROMPT_NO_CREDIT_ID);
   credit_set_service_query(service_held);
   EXPECT_EQ(coin_poll(), 1);
@@ -182,21 +182,21 @@ TEST_F(PlayersTest, JoinPromptsFollowTheCreditsFreePlayAndTheDemonstrations) {
     credit_set_free_play(c.free);
     mode_set_demo_active(c.demo);
     mode_set_howto_active(c.howto);
-    refresh_join_prompts();
+    player_refresh_join_prompts();
     EXPECT_EQ(player_record(0)->prompt_image, c.prompt);
   }
   credit_set_free_play(0);
 }
 
 TEST_F(PlayersTest, AnEmptySlotsPromptShows39FramesOf80) {
-  reset_slots();  // prompt places (4, 4) and (224, 4)
-  set_slot_active(0, 1);
+  player_reset_slots();  // prompt places (4, 4) and (224, 4)
+  player_set_slot_active(0, 1);
   player_record(0)->prompt_image = PROMPT_START_ID;
   player_record(1)->prompt_image = PROMPT_START_ID;
   solid(PROMPT_START_ID, 8, 8, 0x00FF00);
   int shown = 0;
   for (int f = 0; f < 160; f++) {
-    frame([] { update_player_overlays(); });
+    frame([] { player_update_overlays(); });
     shown += pixel(224, 4) == 0x00FF00;
   }
   EXPECT_EQ(shown, 78);
@@ -216,7 +216,7 @@ TEST_F(PlayersTest, WinnerBannerSlides29FramesAndTheRoundEnds291FramesAfterTheWi
     frames++;
     int drawn_at = p->banner_x;
     clear_screen();
-    int going = update_player_overlays();
+    int going = player_update_overlays();
     read_screen();
     if (!going) break;
     ASSERT_LE(frames, 400);
@@ -232,14 +232,14 @@ TEST_F(PlayersTest, WinnerBannerSlides29FramesAndTheRoundEnds291FramesAfterTheWi
 }
 
 TEST_F(PlayersTest, CpuBannerComesFromTheRight) {
-  set_slot_active(1, 0);
-  set_slot_active(CPU_SLOT, 1);
+  player_set_slot_active(1, 0);
+  player_set_slot_active(CPU_SLOT, 1);
   PlayerRecord* cpu = player_record(CPU_SLOT);
   cpu->tank = *b;
   cpu->tank.owner = cpu;
   tank_destroy(a);
   ASSERT_TRUE(player_in_state(CPU_SLOT, PS_ROUND_WON));
-  for (int f = 0; f < 40; f++) update_player_overlays();
+  for (int f = 0; f < 40; f++) player_update_overlays();
   EXPECT_NEAR(cpu->banner_x, 320 - 273, 1);
 }
 
@@ -269,7 +269,7 @@ TEST_F(PlayersTest, ADrawFromOneShotGivesBothAWinAndTheBannerStays90Frames) {
   for (;;) {
     frames++;
     clear_screen();
-    int going = update_player_overlays();
+    int going = player_update_overlays();
     read_screen();
     if (!going) break;
     ASSERT_LE(frames, 200);
@@ -296,7 +296,7 @@ TEST_F(StarsTest, TwoOfThreeShowsTwoPlacesPerSideAndTheNewestStarBlinks) {
   tank_destroy(b);  // slot 0 takes the round: its first star blinks for 150 frames
   int blinked = 0;
   for (int f = 0; f < 150; f++) {
-    frame([] { update_player_overlays(); });
+    frame([] { player_update_overlays(); });
     EXPECT_EQ(pixel(119, 5), 0x404040u);  // slot 0's second place, empty
     EXPECT_EQ(pixel(179, 5), 0x404040u);  // slot 1's places
     EXPECT_EQ(pixel(191, 5), 0x404040u);
@@ -305,24 +305,24 @@ TEST_F(StarsTest, TwoOfThreeShowsTwoPlacesPerSideAndTheNewestStarBlinks) {
   }
   // Bit 4 of the counts 149..0: 64..79, 96..111, 128..143 and 16..31, 48..63 and so on.
   EXPECT_EQ(blinked, 64 + 6);
-  frame([] { update_player_overlays(); });
+  frame([] { player_update_overlays(); });
   EXPECT_EQ(pixel(131, 5), 0xFFFFFFu);
 }
 
 TEST_F(StarsTest, OneWinNeededShowsNoStarsAndNoEmblem) {
   set_victories(1);
   player_record(0)->round_wins = 1;
-  frame([] { update_player_overlays(); });
+  frame([] { player_update_overlays(); });
   EXPECT_EQ(pixel(131, 5), 0u);
   EXPECT_EQ(pixel(145, 4), 0u);
 }
 
 TEST_F(StarsTest, TheCentreEmblemBlinksInSixteenFrameSteps) {
   set_victories(3);
-  set_centre_blink(1);
+  player_set_centre_blink(1);
   std::vector<int> shown;
   for (int f = 0; f < 64; f++) {
-    frame([] { update_player_overlays(); });
+    frame([] { player_update_overlays(); });
     shown.push_back(pixel(145, 4) == 0xFF00FFu);
   }
   // Counter 1..15 shown, 16..31 hidden, 32..47 shown, 48..63 hidden.
@@ -330,13 +330,13 @@ TEST_F(StarsTest, TheCentreEmblemBlinksInSixteenFrameSteps) {
 }
 
 TEST_F(StarsTest, TheCpuStandsOnTheSideOfTheHumanItFaces) {
-  set_slot_active(1, 0);
-  set_slot_active(CPU_SLOT, 1);
+  player_set_slot_active(1, 0);
+  player_set_slot_active(CPU_SLOT, 1);
   player_round_setup(CPU_SLOT, 0);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_x, 179);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_dx, 12);
-  set_slot_active(0, 0);
-  set_slot_active(1, 1);
+  player_set_slot_active(0, 0);
+  player_set_slot_active(1, 1);
   player_round_setup(CPU_SLOT, 0);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_x, 131);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_dx, -12);

@@ -23,13 +23,13 @@ class RoundTest : public MatchWorld {
   void SetUp() override {
     MatchWorld::SetUp();
     flat_ground(600);
-    set_stage(3);
-    set_round_index(0);
+    player_set_stage(3);
+    player_set_round_index(0);
   }
   void TearDown() override {
-    set_stage(1);
-    set_map_id(1);
-    set_round_index(0);
+    player_set_stage(1);
+    player_set_map_id(1);
+    player_set_round_index(0);
     MatchWorld::TearDown();
   }
 };
@@ -42,26 +42,26 @@ TEST_F(RoundTest, MatchStartClearsTheWinsAndSetsTheStageBanner) {
   };
   const Case cases[] = {{0, 0, 0, 120}, {1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}};
   for (const Case& c : cases) {
-    set_slot_active(1, c.slot1);
+    player_set_slot_active(1, c.slot1);
     mode_set_demo_active(c.demo);
     mode_set_howto_active(c.howto);
     set_stage_banner_frames(1);  // as the map load leaves it
-    set_round_index(1);
+    player_set_round_index(1);
     player_record(0)->round_wins = 2;
     match_start();
     EXPECT_EQ(stage_banner_frames(), c.banner);
-    EXPECT_EQ(round_index(), 0);
+    EXPECT_EQ(player_round_index(), 0);
     EXPECT_EQ(player_record(0)->round_wins, 0);
   }
 }
 
 TEST_F(RoundTest, OneHumanMeetsTheCpuWhichKeepsItsWinsAndItemsWithinTheMatch) {
-  set_slot_active(1, 0);
-  set_slot_active(CPU_SLOT, 0);
-  set_centre_blink(1);
+  player_set_slot_active(1, 0);
+  player_set_slot_active(CPU_SLOT, 0);
+  player_set_centre_blink(1);
   round_start();
   PlayerRecord* cpu = player_record(CPU_SLOT);
-  EXPECT_EQ(is_slot_active(CPU_SLOT), 1);
+  EXPECT_EQ(player_slot_active(CPU_SLOT), 1);
   EXPECT_EQ(cpu->tank.kind, selected_kind(CPU_SLOT));
   EXPECT_EQ(cpu->tank.owner, cpu);
   EXPECT_EQ(cpu->menu_cursor, 1);
@@ -69,7 +69,7 @@ TEST_F(RoundTest, OneHumanMeetsTheCpuWhichKeepsItsWinsAndItemsWithinTheMatch) {
   std::array<int32_t, 4> expected_items = shop_cpu_items(3);
   for (int k = 0; k < 4; k++) EXPECT_EQ(cpu->tank.items[k], expected_items[k]);
   EXPECT_EQ(player_record(0)->score, shop_slot(0).money);
-  EXPECT_EQ(centre_blink(), 0);
+  EXPECT_EQ(player_centre_blink(), 0);
   EXPECT_EQ(turn_requested(), 1);
   EXPECT_EQ(turn_current_slot(), -1);
   EXPECT_EQ(camera_tour_running(), 1);
@@ -78,7 +78,7 @@ TEST_F(RoundTest, OneHumanMeetsTheCpuWhichKeepsItsWinsAndItemsWithinTheMatch) {
   cpu->round_wins = 1;
   cpu->tank.items[0] = 9;
   player_record(0)->score = 1234;
-  set_round_index(1);
+  player_set_round_index(1);
   round_start();
   EXPECT_EQ(cpu->round_wins, 1);
   EXPECT_EQ(cpu->tank.items[0], 9);
@@ -86,9 +86,9 @@ TEST_F(RoundTest, OneHumanMeetsTheCpuWhichKeepsItsWinsAndItemsWithinTheMatch) {
 }
 
 TEST_F(RoundTest, TwoHumansPlayWithoutTheCpu) {
-  set_slot_active(CPU_SLOT, 1);
+  player_set_slot_active(CPU_SLOT, 1);
   round_start();
-  EXPECT_EQ(is_slot_active(CPU_SLOT), 0);
+  EXPECT_EQ(player_slot_active(CPU_SLOT), 0);
   for (int s = 0; s < 2; s++) {
     EXPECT_TRUE(player_in_state(s, PS_WAITING));
     EXPECT_EQ(player_record(s)->tank_count, 1);
@@ -99,32 +99,32 @@ TEST_F(RoundTest, TwoHumansPlayWithoutTheCpu) {
 }
 
 TEST_F(RoundTest, TheHowToPlayDemonstrationHasNoCpu) {
-  set_slot_active(1, 0);
+  player_set_slot_active(1, 0);
   mode_set_howto_active(1);
   round_start();
-  EXPECT_EQ(is_slot_active(CPU_SLOT), 0);
+  EXPECT_EQ(player_slot_active(CPU_SLOT), 0);
   EXPECT_EQ(player_tank(0)->x, 720);
 }
 
 TEST_F(RoundTest, ClearBattleEmptiesEverythingTheBattleLeft) {
   round_start();
   turn_set_timer_running(1);
-  start_sudden_death();
+  weather_start_sudden_death();
   ShellRecord shell{};
   shell.x = 300;
   shell.y = 100;
   start_beam(&shell);
   ShellRecord tmpl{};
   shell_add(player_tank(0), tmpl);
-  start_fire(300, 590);
-  ASSERT_EQ(fires_count(), 1);
+  obj_start_fire(300, 590);
+  ASSERT_EQ(obj_fires_count(), 1);
   clear_battle();
   EXPECT_EQ(shells_live(), 0);
   EXPECT_EQ(player_tank(0)->shells_head, nullptr);
-  EXPECT_EQ(fires_count(), 0);
+  EXPECT_EQ(obj_fires_count(), 0);
   EXPECT_EQ(turn_timer_running(), 0);
-  EXPECT_EQ(sudden_death(), 0);
-  EXPECT_EQ(sudden_death_banner_visible(), 0);
+  EXPECT_EQ(weather_sudden_death(), 0);
+  EXPECT_EQ(weather_sudden_death_banner_visible(), 0);
   EXPECT_EQ(beam_active(), 0);
   EXPECT_EQ(battle_running(), 0);
   EXPECT_EQ(terrain_height(), 0);
@@ -138,25 +138,25 @@ TEST_F(RoundTest, LoadingARoundResetsTheBattle) {
   EXPECT_EQ(battle_running(), 0);
   eeprom_write_u8(EE_PLAY_TIME, 0);
   settings_load();
-  set_wind(200, 20.0);
-  set_raining(1);
+  weather_set_wind(200, 20.0);
+  weather_set_raining(1);
   player_tank(1)->kind = 12;
   player_tank(1)->delay_total = 3000;
   center_camera(0, 0);
-  set_round_index(0);
+  player_set_round_index(0);
   ASSERT_EQ(load_round(5), 1);  // without an archive the map has no ground, but it loads
   EXPECT_EQ(battle_running(), 1);
-  EXPECT_EQ(map_id(), 5);
+  EXPECT_EQ(player_map_id(), 5);
   EXPECT_EQ(turn_round_clock(), 40);
   EXPECT_EQ(camera_x(), 440);
   EXPECT_EQ(camera_y(), 262);
-  EXPECT_EQ(wind(), 0);
-  EXPECT_EQ(raining(), 0);
-  EXPECT_EQ(wind_force(), 20.0);  // the force carries over
-  EXPECT_EQ(particle_set(), 5);
+  EXPECT_EQ(weather_wind(), 0);
+  EXPECT_EQ(weather_raining(), 0);
+  EXPECT_EQ(weather_wind_force(), 20.0);  // the force carries over
+  EXPECT_EQ(weather_particle_set(), 5);
   EXPECT_EQ(player_tank(1)->base_delay, 850);
   EXPECT_EQ(player_tank(1)->delay_total, 0);
-  EXPECT_EQ(round_index(), 1);
+  EXPECT_EQ(player_round_index(), 1);
   EXPECT_EQ(stage_banner_frames(), 1);
 }
 
@@ -170,7 +170,7 @@ TEST_F(RoundTest, StageDigitsAndTheirPlace) {
                         {10, 38, {STAGE_DIGITS[1], STAGE_DIGITS[0]}},
                         {12, 38, {STAGE_DIGITS[1], STAGE_DIGITS[2]}}};
   for (const Case& c : cases) {
-    set_stage(c.stage);
+    player_set_stage(c.stage);
     ASSERT_EQ(load_round(1), 1);
     EXPECT_EQ(stage_banner_x(), c.x);
     EXPECT_EQ(stage_banner_digits(), c.digits);
@@ -211,7 +211,7 @@ class BannerTest : public RoundTest {
 
 TEST_F(BannerTest, AOnePlayerMatchOpensWithTheStageThenTheRound) {
   set_victories(2);
-  set_slot_active(1, 0);
+  player_set_slot_active(1, 0);
   match_start();
   int stage_frames = 0, round_frames = 0;
   uint32_t number = 0;
@@ -239,7 +239,7 @@ TEST_F(BannerTest, TwoPlayersSeeOnlyTheRoundBannerAndOneWinNeededShowsNone) {
 
 TEST_F(BannerTest, LaterRoundsShowTheirNumber) {
   set_victories(3);
-  set_round_index(2);  // the third round
+  player_set_round_index(2);  // the third round
   set_stage_banner_frames(1);
   int stage_frames = 0, round_frames = 0;
   uint32_t number = 0;
@@ -253,7 +253,7 @@ class BattleFrameTest : public RoundTest {
  protected:
   void SetUp() override {
     RoundTest::SetUp();
-    set_slot_active(1, 1);
+    player_set_slot_active(1, 1);
     round_start();
     // Both tanks on one spot, each in its own colour, so the one on top shows.
     solid(0xFC7E1001, 8, 8, 0xFF0000);
@@ -283,7 +283,7 @@ TEST_F(BattleFrameTest, TheMovingPlayersTankIsDrawnLast) {
     EXPECT_EQ(tank_draw_order(), c.order) << c.current;
     EXPECT_EQ(tank_colour(), c.on_top) << c.current;
   }
-  set_slot_active(CPU_SLOT, 1);
+  player_set_slot_active(CPU_SLOT, 1);
   player_record(CPU_SLOT)->tank = *player_tank(1);
   turn_set_current_slot(1);
   battle_frame();
@@ -296,7 +296,7 @@ TEST_F(BattleFrameTest, TheHudIsDrawnOverTheWorldAndSuddenDeathReplacesTheSky) {
   center_camera(600, 600);  // the tanks stand in the rows the panel covers
   frame([] { battle_frame(); });
   EXPECT_EQ(pixel(0, 239), 0x202020u);
-  start_sudden_death();
+  weather_start_sudden_death();
   for (int f = 0; f < 5; f++) frame([] { battle_frame(); });
   EXPECT_EQ(pixel(0, 0), 0u);  // black between the flashes
 }
@@ -306,7 +306,7 @@ TEST_F(BattleFrameTest, AWonRoundLoadsTheNextMapWhenTheMatchGoesOn) {
   turn_set_current_slot(0);
   tank_destroy(player_tank(1));
   int frames = 0;
-  while (round_index() == 0) {
+  while (player_round_index() == 0) {
     ASSERT_EQ(battle_frame(), 1);
     ASSERT_LE(++frames, 400);
   }
@@ -314,7 +314,7 @@ TEST_F(BattleFrameTest, AWonRoundLoadsTheNextMapWhenTheMatchGoesOn) {
   EXPECT_EQ(player_record(0)->round_wins, 1);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
   EXPECT_TRUE(player_in_state(1, PS_WAITING));
-  EXPECT_EQ(map_id(), battle_map_number());
+  EXPECT_EQ(player_map_id(), battle_map_number());
   EXPECT_EQ(turn_requested(), 1);
   EXPECT_EQ(camera_tour_running(), 1);
   EXPECT_EQ(stage_banner_frames(), 1);  // the second round shows only the round banner
@@ -326,8 +326,8 @@ TEST_F(BattleFrameTest, TheLastWinEndsTheBattleAndDropsTheLoser) {
   int frames = 0;
   while (battle_frame()) ASSERT_LE(++frames, 400);
   EXPECT_EQ(frames, 290);
-  EXPECT_EQ(is_slot_active(0), 1);
-  EXPECT_EQ(is_slot_active(1), 0);
+  EXPECT_EQ(player_slot_active(0), 1);
+  EXPECT_EQ(player_slot_active(1), 0);
   EXPECT_EQ(player_record(0)->matches_won, 1);
   EXPECT_EQ(player_record(0)->score, shop_slot(0).money + 100 * turn_round_clock() + 5000);
 }

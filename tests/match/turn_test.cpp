@@ -44,7 +44,7 @@ TEST_F(TurnTest, DelayChargeByTurnCost) {
     a->move_left = 160 - c.moved;
     a->delay_total = 0;
     turn_set_secs(c.secs_left);
-    charge_turn_delay(a);
+    turn_charge_delay(a);
     EXPECT_EQ(a->last_delay, c.delay);
     EXPECT_EQ(a->delay_total, c.delay);
   }
@@ -55,24 +55,24 @@ TEST_F(TurnTest, DelayDigitsSuppressLeadingZeros) {
   a->weapon = 0;
   a->item_in_use = -1;
   a->move_left = a->move_per_turn;
-  charge_turn_delay(a);
+  turn_charge_delay(a);
   EXPECT_EQ(a->delay_digits[0], 0u);
   EXPECT_EQ(a->delay_digits[1], DELAY_DIGITS[6]);
   EXPECT_EQ(a->delay_digits[2], DELAY_DIGITS[6]);
   EXPECT_EQ(a->delay_digits[3], DELAY_DIGITS[0]);
   a->base_delay = 10005;
-  charge_turn_delay(a);  // 10005 or more keeps the pictures
+  turn_charge_delay(a);  // 10005 or more keeps the pictures
   EXPECT_EQ(a->delay_digits[1], DELAY_DIGITS[6]);
   EXPECT_EQ(a->delay_total, 660 + 10005);
 }
 
 TEST_F(TurnTest, EndTurnHandsBackAndRequestsTheNext) {
   turn_set_current_slot(0);
-  set_player_state(0, PS_AIMING);
+  player_set_state(0, PS_AIMING);
   turn_set_timer_running(1);
   mode_set_cpu_turn_active(1);
   menu_set_selection(4);
-  end_turn();
+  turn_end();
   EXPECT_EQ(turn_timer_running(), 0);
   EXPECT_EQ(mode_cpu_turn_active(), 0);
   EXPECT_EQ(turn_requested(), 1);
@@ -86,7 +86,7 @@ TEST_F(TurnTest, NoNewTurnOnceSomeoneHasLost) {
   player_record(1)->state = PS_DEFEATED;
   player_record(0)->state = PS_ROUND_WON;
   turn_set_requested(0);
-  end_turn();
+  turn_end();
   EXPECT_EQ(turn_requested(), 0);
   EXPECT_TRUE(player_in_state(0, PS_ROUND_WON));
 }
@@ -98,7 +98,7 @@ TEST_F(TurnTest, SetupTurnGivesControlToTheSlot) {
   b->poisoned = 1;
   player_record(0)->menu_cursor = 5;
   snd_sfx_log_clear();
-  setup_turn(0);
+  turn_setup(0);
   EXPECT_EQ(menu_selection(), 5);
   EXPECT_EQ(a->move_left, TANK_KIND_TABLE[0].move_points);
   EXPECT_EQ(a->item_in_use, -1);
@@ -109,7 +109,7 @@ TEST_F(TurnTest, SetupTurnGivesControlToTheSlot) {
   EXPECT_EQ(sfx_count(274), 1);
   turn_set_timer_running(0);
   player_record(1)->state = PS_DEFEATED;
-  setup_turn(1);
+  turn_setup(1);
   EXPECT_EQ(turn_timer_running(), 0);  // refused: the set-up stops
 }
 
@@ -120,30 +120,30 @@ TEST_F(TurnTest, FirstCycleByJoinTimeThenByDelayWithTiesToTheLowerSlot) {
   player_record(1)->join_time = 100;  // slot 1 joined first
   a->delay_total = 100;
   b->delay_total = 5000;  // delays do not matter in the first cycle
-  reset_turn_cycle();
-  EXPECT_EQ(next_turn_owner(), 1);
-  EXPECT_EQ(next_turn_owner(), 0);
+  turn_reset_cycle();
+  EXPECT_EQ(turn_next_owner(), 1);
+  EXPECT_EQ(turn_next_owner(), 0);
   // Second cycle: slot 0 has spent less, so it moves twice in a row.
-  EXPECT_EQ(next_turn_owner(), 0);
+  EXPECT_EQ(turn_next_owner(), 0);
   EXPECT_EQ(player_record(0)->total_delay, 100);
   EXPECT_EQ(player_record(1)->total_delay, 5000);
-  EXPECT_EQ(next_turn_owner(), 1);
+  EXPECT_EQ(turn_next_owner(), 1);
   a->delay_total = 900;
   b->delay_total = 900;
-  EXPECT_EQ(next_turn_owner(), 0);  // a tie goes to the lower slot
-  EXPECT_EQ(next_turn_owner(), 1);
+  EXPECT_EQ(turn_next_owner(), 0);  // a tie goes to the lower slot
+  EXPECT_EQ(turn_next_owner(), 1);
   b->delay_total = 800;
-  EXPECT_EQ(next_turn_owner(), 1);
+  EXPECT_EQ(turn_next_owner(), 1);
   EXPECT_EQ(turn_order()[2], -1);  // two players leave the third place empty
 }
 
 TEST_F(TurnTest, ThreeSlotsEachMoveOncePerCycle) {
-  set_slot_active(CPU_SLOT, 1);
+  player_set_slot_active(CPU_SLOT, 1);
   for (int s = 0; s < 3; s++) player_record(s)->join_time = 10 - s;
-  reset_turn_cycle();
-  EXPECT_EQ(next_turn_owner(), 2);
-  EXPECT_EQ(next_turn_owner(), 1);
-  EXPECT_EQ(next_turn_owner(), 0);
+  turn_reset_cycle();
+  EXPECT_EQ(turn_next_owner(), 2);
+  EXPECT_EQ(turn_next_owner(), 1);
+  EXPECT_EQ(turn_next_owner(), 0);
 }
 
 // --- Starting a turn ----------------------------------------------------------------------------
@@ -156,13 +156,13 @@ class TurnStartTest : public TurnTest {
       player_record(s)->join_time = 1 + s;
       player_record(s)->tank_count = 1;
     }
-    reset_turn_cycle();
-    end_turn();  // the round's first request
+    turn_reset_cycle();
+    turn_end();  // the round's first request
   }
   // Calls try_start_turn until it sets a turn up; the number of calls, or -1.
   int calls_until_start(int limit = 200) {
     for (int n = 1; n <= limit; n++) {
-      if (try_start_turn()) return n;
+      if (turn_try_start()) return n;
     }
     return -1;
   }
@@ -174,22 +174,22 @@ TEST_F(TurnStartTest, TheFirstTurnStartsAtOnceAndLaterOnesAfterThirtyFrames) {
   EXPECT_TRUE(player_in_state(0, PS_AIMING));
   EXPECT_EQ(turn_requested(), 0);
   EXPECT_EQ(hud_marker(), HUD_PLAYER_MARKERS[0]);
-  end_turn();
+  turn_end();
   EXPECT_EQ(calls_until_start(), 30);
   EXPECT_EQ(turn_current_slot(), 1);
 }
 
 TEST_F(TurnStartTest, NothingStartsWhileTheBeamRunsOrATankFalls) {
   calls_until_start();
-  end_turn();
+  turn_end();
   ShellRecord shell{};
   shell.x = 500;
   shell.y = 200;
   start_beam(&shell);
-  for (int i = 0; i < 50; i++) EXPECT_EQ(try_start_turn(), 0);
+  for (int i = 0; i < 50; i++) EXPECT_EQ(turn_try_start(), 0);
   beam_stop();
   b->falling = 1;
-  for (int i = 0; i < 50; i++) EXPECT_EQ(try_start_turn(), 0);
+  for (int i = 0; i < 50; i++) EXPECT_EQ(turn_try_start(), 0);
   b->falling = 0;
   // The frames of the fall counted toward the wait; those of the beam did not.
   EXPECT_EQ(calls_until_start(), 1);
@@ -198,7 +198,7 @@ TEST_F(TurnStartTest, NothingStartsWhileTheBeamRunsOrATankFalls) {
 
 TEST_F(TurnStartTest, DuringTheOpeningTourTheTurnIsChosenButNotSetUp) {
   start_camera_tour();
-  EXPECT_EQ(try_start_turn(), 0);
+  EXPECT_EQ(turn_try_start(), 0);
   EXPECT_EQ(turn_current_slot(), 0);
   EXPECT_EQ(turn_requested(), 0);
   EXPECT_EQ(turn_secs(), 15);
@@ -214,14 +214,14 @@ TEST_F(TurnStartTest, DuringTheOpeningTourTheTurnIsChosenButNotSetUp) {
 
 TEST_F(TurnStartTest, APlayerWhoWonIsNotPutBackToAiming) {
   player_record(0)->state = PS_ROUND_WON;
-  setup_turn(0);
+  turn_setup(0);
   EXPECT_TRUE(player_in_state(0, PS_ROUND_WON));
   EXPECT_EQ(turn_timer_running(), 0);
 }
 
 TEST_F(TurnStartTest, InTheAttractDemonstrationAHumanSlotStaysWaiting) {
   mode_set_demo_active(1);
-  setup_turn(0);
+  turn_setup(0);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
   EXPECT_EQ(turn_timer_running(), 1);
 }
@@ -232,18 +232,18 @@ TEST_F(TurnStartTest, TheCpuIsHandedLastTurnsWindAndItsOpponent) {
   };
   const Case cases[] = {{CPU_SLOT, 1, 0, 0}, {CPU_SLOT, 0, 0, 1}, {0, 1, 1, CPU_SLOT}};
   for (const Case& c : cases) {
-    set_slot_active(0, c.slot0_active);
-    set_slot_active(CPU_SLOT, 1);
+    player_set_slot_active(0, c.slot0_active);
+    player_set_slot_active(CPU_SLOT, 1);
     mode_set_demo_active(c.demo);
-    set_wind(120, 12.0);
-    setup_turn(c.slot);
+    weather_set_wind(120, 12.0);
+    turn_setup(c.slot);
     EXPECT_EQ(mode_cpu_turn_active(), 1);
     EXPECT_EQ(cpu_turn()->me, player_record(c.slot));
     EXPECT_EQ(cpu_turn()->opponent, player_record(c.opponent));
     EXPECT_EQ(cpu_turn()->wind, 12.0);  // before this turn's change
-    EXPECT_NE(wind(), 120);
+    EXPECT_NE(weather_wind(), 120);
     EXPECT_EQ(turn_timer_running(), 1);
-    end_turn();
+    turn_end();
   }
 }
 
@@ -251,10 +251,10 @@ TEST_F(TurnStartTest, TheFirstSetUpWithTheRoundClockAtZeroStartsSuddenDeath) {
   turn_set_round_clock(1);
   calls_until_start();  // the turn start takes the last second
   EXPECT_EQ(turn_round_clock(), 0);
-  EXPECT_EQ(sudden_death(), 1);
+  EXPECT_EQ(weather_sudden_death(), 1);
   EXPECT_EQ(turn_timer_running(), 0);  // until the banner has left
-  EXPECT_EQ(centre_blink(), 1);
-  EXPECT_EQ(particle_set(), 13);
+  EXPECT_EQ(player_centre_blink(), 1);
+  EXPECT_EQ(weather_particle_set(), 13);
 }
 
 // --- Timer
@@ -267,7 +267,7 @@ TEST_F(TurnStartTest, ATurnTimesOutAfter16TicksOf61FramesAndCosts150More) {
   snd_sfx_log_clear();
   int frames = 0;
   while (turn_timer_running()) {
-    timer_step();
+    turn_timer_step();
     frames++;
     ASSERT_LE(frames, 2000);
   }
@@ -284,17 +284,17 @@ TEST_F(TurnStartTest, ATurnTimesOutAfter16TicksOf61FramesAndCosts150More) {
 TEST_F(TurnStartTest, InTheHowToPlayDemonstrationTheTimerNeverEndsTheTurn) {
   mode_set_howto_active(1);
   calls_until_start();
-  for (int f = 0; f < 20 * 61; f++) timer_step();
+  for (int f = 0; f < 20 * 61; f++) turn_timer_step();
   EXPECT_EQ(turn_timer_running(), 1);
   EXPECT_EQ(turn_secs(), 0);
 }
 
 TEST_F(TurnTest, TheRoundClockNeverGoesBelowZero) {
   turn_set_round_clock(0);
-  start_turn_timer(0);
+  turn_start_timer(0);
   EXPECT_EQ(turn_round_clock(), 0);
   turn_set_timer_running(1);
-  for (int f = 0; f < 200; f++) timer_step();
+  for (int f = 0; f < 200; f++) turn_timer_step();
   EXPECT_EQ(turn_round_clock(), 0);
   turn_set_round_clock(-5);
   EXPECT_EQ(turn_round_clock(), 0);
@@ -310,19 +310,19 @@ TEST_F(TurnTest, TheTimerStandsOnItsSlotsSideAndHidesInTheDemonstrations) {
   };
   const Case cases[] = {{0, 0, 24}, {1, 0, 264}, {CPU_SLOT, 1, 264}};
   for (const Case& c : cases) {
-    set_slot_active(1, c.cpu ? 0 : 1);
-    set_slot_active(CPU_SLOT, c.cpu);
+    player_set_slot_active(1, c.cpu ? 0 : 1);
+    player_set_slot_active(CPU_SLOT, c.cpu);
     turn_set_round_clock(91);  // the turn start makes it 1:30
-    start_turn_timer(c.slot);
+    turn_start_timer(c.slot);
     turn_set_timer_running(1);
-    frame([] { timer_step(); });
+    frame([] { turn_timer_step(); });
     EXPECT_EQ(pixel(c.x, 24), 0xFF0000u) << c.slot;
     EXPECT_EQ(pixel(c.x - 4, 47), 0x00FF00u);
     EXPECT_EQ(pixel(c.x + 6, 47), 0x0000FFu);
     EXPECT_EQ(pixel(c.x + 12, 47), 0xFFFF00u);
   }
   mode_set_demo_active(1);
-  frame([] { timer_step(); });
+  frame([] { turn_timer_step(); });
   EXPECT_EQ(pixel(264, 24), 0u);
 }
 
@@ -333,7 +333,7 @@ TEST_F(TurnTest, PlayTimeZeroGivesAFortySecondRound) {
   for (const Case& c : {Case{0, 40}, Case{1, 60}, Case{5, 180}}) {
     eeprom_write_u8(EE_PLAY_TIME, static_cast<uint8_t>(c.stored));
     settings_load();
-    start_round_clock();
+    turn_start_round_clock();
     EXPECT_EQ(turn_round_clock(), c.seconds);
   }
 }
@@ -343,7 +343,7 @@ TEST_F(TurnTest, DelayResetTakesTheKindTheTankHasNow) {
   b->last_delay = 700;
   b->delay_total = 2000;
   b->delay_digits[3] = DELAY_DIGITS[7];
-  reset_turn_delays();
+  turn_reset_delays();
   EXPECT_EQ(b->base_delay, 850);
   EXPECT_EQ(b->last_delay, 0);
   EXPECT_EQ(b->delay_total, 0);
@@ -356,9 +356,9 @@ TEST_F(TurnTest, TheTurnMarkerBobs35PixelsAboveTheMovingTank) {
   turn_set_current_slot(1);
   player_record(0)->join_time = 1;
   player_record(1)->join_time = 0;
-  reset_turn_cycle();
-  end_turn();
-  try_start_turn();
+  turn_reset_cycle();
+  turn_end();
+  turn_try_start();
   ASSERT_EQ(turn_current_slot(), 1);
   center_camera(b->x, b->y);
   frame([this] { hud_turn_marker_step(b); });

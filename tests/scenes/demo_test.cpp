@@ -20,14 +20,14 @@ class DemoTest : public AttractWorld {
  protected:
   // As after a game the CPU won: the CPU's slot still taking part, the humans' not.
   void borrow_slots() {
-    set_slot_active(0, 0);
-    set_slot_active(1, 0);
-    set_slot_active(CPU_SLOT, 1);
+    player_set_slot_active(0, 0);
+    player_set_slot_active(1, 0);
+    player_set_slot_active(CPU_SLOT, 1);
   }
   void expect_put_back() {
-    EXPECT_EQ(is_slot_active(0), 0);
-    EXPECT_EQ(is_slot_active(1), 0);
-    EXPECT_EQ(is_slot_active(CPU_SLOT), 1);
+    EXPECT_EQ(player_slot_active(0), 0);
+    EXPECT_EQ(player_slot_active(1), 0);
+    EXPECT_EQ(player_slot_active(CPU_SLOT), 1);
     EXPECT_EQ(mode_demo_active(), 0);
     EXPECT_EQ(battle_running(), 0) << "the battle is cleared";
     EXPECT_EQ(turn_timer_running(), 0);
@@ -51,7 +51,7 @@ TEST_F(DemoTest, RunsTwelveHundredFramesAsABattleOfTheCpuAgainstItself) {
   keyboard.watch = [&](int) {
     seen.frames++;
     seen.demo_flag &= mode_demo_active();
-    seen.slots_joined &= is_slot_active(0) && is_slot_active(CPU_SLOT);
+    seen.slots_joined &= player_slot_active(0) && player_slot_active(CPU_SLOT);
     for (int s = 0; s < 2; s++) seen.prompts += player_record(s)->prompt_image != 0;
     seen.music |= snd_current_music();
     seen.battle &= battle_running();
@@ -77,8 +77,8 @@ TEST_F(DemoTest, StageIsRandomEachTimeAndTheSameFromTheSameSeed) {
     for (int i = 0; i < 8; i++) {
       EXPECT_EQ(demo_setup(), 1);
       EXPECT_EQ(demo_frames_left(), DEMO_FRAMES);
-      out.push_back(stage());
-      EXPECT_EQ(map_id(), stage());
+      out.push_back(player_stage());
+      EXPECT_EQ(player_map_id(), player_stage());
       demo_restore();
     }
     return out;
@@ -145,14 +145,14 @@ TEST_F(DemoTest, OperatorMenusReturnToTheSameFrame) {
       left.push_back(demo_frames_left());
     } else {
       menu_frames++;
-      stage_during_menus = stage();
+      stage_during_menus = player_stage();
     }
   };
   EXPECT_EQ(scene_demo(), 1);
   EXPECT_GT(menu_frames, 10);
   ASSERT_EQ(left.size(), static_cast<size_t>(DEMO_FRAMES - 1));
   for (int i = 0; i < DEMO_FRAMES - 1; i++) ASSERT_EQ(left[i], DEMO_FRAMES - 1 - i);
-  EXPECT_EQ(stage_during_menus, stage());
+  EXPECT_EQ(stage_during_menus, player_stage());
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ class EndgameTest : public ::testing::Test {
   void SetUp() override {
     scripted_keyboard_install();
     ASSERT_NE(inp_create(nullptr), nullptr);
-    reset_slots();
-    set_stage(4);
+    player_reset_slots();
+    player_set_stage(4);
     credits_reset();
     credit_set_free_play(0);
     credit_set_coins_per_credit(1);
@@ -60,7 +60,7 @@ class EndgameTest : public ::testing::Test {
     inp_destroy();
     scripted_keyboard_remove();
     credit_set_free_play(0);
-    for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, 0);
+    for (int s = 0; s < PLAYER_SLOTS; s++) player_set_slot_active(s, 0);
     res_close();
     gfx_release_all();
     gfx_set_renderer(nullptr);
@@ -119,13 +119,13 @@ TEST_F(EndgameTest, StartWithACreditRejoins) {
   tap(SDL_SCANCODE_2, 100);       // player 2's START
   EXPECT_EQ(scene_continue(), 1);
   EXPECT_EQ(polls, 101);
-  EXPECT_EQ(is_slot_active(1), 1);
+  EXPECT_EQ(player_slot_active(1), 1);
 }
 
 TEST_F(EndgameTest, StartWithoutACreditDoesNothing) {
   tap(SDL_SCANCODE_1, 100, 50);
   EXPECT_EQ(scene_continue(), 0);
-  EXPECT_EQ(is_slot_active(0), 0);
+  EXPECT_EQ(player_slot_active(0), 0);
 }
 
 TEST_F(EndgameTest, ACoinStartsTheCountAgain) {
@@ -140,7 +140,7 @@ TEST_F(EndgameTest, ACoinAndStartContinue) {
   tap(SDL_SCANCODE_5, 300);
   tap(SDL_SCANCODE_1, 310);
   EXPECT_EQ(scene_continue(), 1);
-  EXPECT_EQ(is_slot_active(0), 1);
+  EXPECT_EQ(player_slot_active(0), 1);
   EXPECT_EQ(credits(), 0);
 }
 
@@ -229,7 +229,7 @@ TEST_F(EndgameTest, EndingEmptiesEverySlot) {
   player_join(0);
   player_join(CPU_SLOT);
   ending_setup();
-  for (int s = 0; s < PLAYER_SLOTS; s++) EXPECT_EQ(is_slot_active(s), 0);
+  for (int s = 0; s < PLAYER_SLOTS; s++) EXPECT_EQ(player_slot_active(s), 0);
   EXPECT_EQ(ending_scroll_y(), 240);
   EXPECT_EQ(ending_background(), ENDING_BACKGROUNDS[0]);
 }

@@ -88,15 +88,15 @@ class HowtoTest : public AttractWorld {
 };
 
 TEST_F(HowtoTest, SlotZeroAloneOnMapNineWithTheFirstFourItems) {
-  set_slot_active(CPU_SLOT, 1);  // as after a game the CPU won
+  player_set_slot_active(CPU_SLOT, 1);  // as after a game the CPU won
   ASSERT_EQ(howto_setup(), 1);
   EXPECT_EQ(mode_howto_active(), 1);
   EXPECT_EQ(sys_scene(), SCENE_HOWTO);
-  EXPECT_EQ(stage(), HOWTO_MAP);
-  EXPECT_EQ(map_id(), HOWTO_MAP);
-  EXPECT_EQ(is_slot_active(0), 1);
-  EXPECT_EQ(is_slot_active(1), 0);
-  EXPECT_EQ(is_slot_active(CPU_SLOT), 0) << "no opponent";
+  EXPECT_EQ(player_stage(), HOWTO_MAP);
+  EXPECT_EQ(player_map_id(), HOWTO_MAP);
+  EXPECT_EQ(player_slot_active(0), 1);
+  EXPECT_EQ(player_slot_active(1), 0);
+  EXPECT_EQ(player_slot_active(CPU_SLOT), 0) << "no opponent";
   EXPECT_EQ(player_tank(0)->x, 720);
   EXPECT_EQ(player_tank(0)->kind, 0);
   for (int i = 0; i < 4; i++) EXPECT_EQ(player_tank(0)->items[i], i) << "item place " << i;
@@ -110,8 +110,8 @@ TEST_F(HowtoTest, SlotZeroAloneOnMapNineWithTheFirstFourItems) {
     EXPECT_EQ(howto_hint(h).frame_count, h == 0 ? HOWTO_STICK_FRAMES : HOWTO_BUTTON_FRAMES);
   }
   howto_restore();
-  EXPECT_EQ(is_slot_active(0), 0);
-  EXPECT_EQ(is_slot_active(CPU_SLOT), 1);
+  EXPECT_EQ(player_slot_active(0), 0);
+  EXPECT_EQ(player_slot_active(CPU_SLOT), 1);
   EXPECT_EQ(mode_howto_active(), 0);
 }
 
@@ -151,7 +151,7 @@ TEST_F(HowtoTest, StepsLast201FramesAndQueueTheirCommand) {
     }
     step_of_poll.push_back(step);
     caption_of_poll.push_back(pixel(175, 125));
-    crates += crates_count();
+    crates += obj_crates_count();
     plates += pixel(12, 14) == PLATE_COLOUR && pixel(51, 23) == PLATE_COLOUR;
   };
   EXPECT_EQ(scene_howto(), 1);
@@ -170,7 +170,7 @@ TEST_F(HowtoTest, StepsLast201FramesAndQueueTheirCommand) {
   EXPECT_EQ(crates, 0) << "no supply crates in the lesson";
   EXPECT_EQ(mode_howto_active(), 0);
   EXPECT_EQ(battle_running(), 0);
-  EXPECT_EQ(is_slot_active(0), 0);
+  EXPECT_EQ(player_slot_active(0), 0);
   EXPECT_EQ(plates, SCRIPT_FRAMES - 1) << "the title plate on every frame";
 }
 
@@ -221,15 +221,15 @@ class HowtoExitTest : public HowtoTest, public ::testing::WithParamInterface<Exi
 
 TEST_P(HowtoExitTest, LeavesAfterTheFrameAndPutsEverythingBack) {
   const ExitCase& c = GetParam();
-  set_slot_active(CPU_SLOT, 1);
+  player_set_slot_active(CPU_SLOT, 1);
   credit_set_free_play(c.free_play);
   hold(c.key, 1000, 5000);
   EXPECT_EQ(scene_howto(), c.result);
   EXPECT_EQ(keyboard.polls, c.result ? SCRIPT_FRAMES - 1 : 1001);
   EXPECT_EQ(mode_howto_active(), 0);
   EXPECT_EQ(battle_running(), 0);
-  EXPECT_EQ(is_slot_active(0), 0);
-  EXPECT_EQ(is_slot_active(CPU_SLOT), 1);
+  EXPECT_EQ(player_slot_active(0), 0);
+  EXPECT_EQ(player_slot_active(CPU_SLOT), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

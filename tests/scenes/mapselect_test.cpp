@@ -29,8 +29,8 @@ class MapSelectTest : public ::testing::Test {
   void SetUp() override {
     input = inp_create(nullptr);
     ASSERT_NE(input, nullptr);
-    reset_slots();
-    set_stage(5);
+    player_reset_slots();
+    player_set_stage(5);
     credits_reset();
     credit_set_free_play(0);
     snd_set_game_sound(1);
@@ -41,8 +41,8 @@ class MapSelectTest : public ::testing::Test {
   }
   void TearDown() override {
     inp_destroy();
-    set_slot_active(0, 0);
-    set_slot_active(1, 0);
+    player_set_slot_active(0, 0);
+    player_set_slot_active(1, 0);
     credit_set_free_play(0);
   }
 
@@ -70,12 +70,12 @@ class MapSelectTest : public ::testing::Test {
 };
 
 TEST_F(MapSelectTest, OnePlayerSkipsAndFightsOnTheStage) {
-  set_slot_active(1, 0);
+  player_set_slot_active(1, 0);
   snd_sfx_log_clear();
   EXPECT_EQ(scene_map_select(), 1);
   EXPECT_TRUE(sfx().empty());
   EXPECT_EQ(battle_map_number(), 5);
-  set_slot_active(0, 0);
+  player_set_slot_active(0, 0);
   player_join(1);
   EXPECT_EQ(mapselect_setup(), 0) << "slot 1 alone skips too";
   EXPECT_EQ(battle_map_number(), 5);
@@ -182,11 +182,11 @@ TEST_F(MapSelectTest, TimeOutOnRandomTakesThePreviewOnScreen) {
 // that the scene's join step ends it like the shop's.
 TEST_F(MapSelectTest, NewcomerEndsTheSceneWithZero) {
   open();
-  set_slot_active(1, 0);
+  player_set_slot_active(1, 0);
   credit_set_free_play(1);
   input->buttons[1][START].down = 1;
   EXPECT_EQ(mapselect_input(), MAPSELECT_NEWCOMER);
-  EXPECT_EQ(is_slot_active(1), 1);
+  EXPECT_EQ(player_slot_active(1), 1);
 }
 
 TEST_F(MapSelectTest, PickedMapStaysForTheMatch) {

@@ -36,8 +36,8 @@ class SelectTest : public ::testing::Test {
     input = inp_create(nullptr);
     ASSERT_NE(input, nullptr);
     seed_random();
-    reset_slots();
-    set_stage(1);
+    player_reset_slots();
+    player_set_stage(1);
     mode_set_demo_active(0);
     mode_set_howto_active(0);
     cheat_set_enabled(0);
@@ -48,8 +48,8 @@ class SelectTest : public ::testing::Test {
   }
   void TearDown() override {
     inp_destroy();
-    set_slot_active(0, 0);
-    set_slot_active(1, 0);
+    player_set_slot_active(0, 0);
+    player_set_slot_active(1, 0);
     credit_set_free_play(0);
   }
 
@@ -288,7 +288,7 @@ TEST_F(SelectTest, NewcomerRestartsTheCountdownForEveryone) {
   EXPECT_EQ(select_seconds(), 3);
   input->buttons[1][START].down = 1;
   EXPECT_EQ(select_input(), 0) << "the newcomer has still to choose";
-  EXPECT_EQ(is_slot_active(1), 1);
+  EXPECT_EQ(player_slot_active(1), 1);
   EXPECT_EQ(select_seconds(), 20);
   EXPECT_EQ(select_frame_counter(), 0);
   EXPECT_EQ(select_slot(1).cell, 0);
@@ -299,7 +299,7 @@ TEST_F(SelectTest, StartWithoutACreditChangesNothing) {
   for (int i = 0; i < 100; i++) select_frame();
   input->buttons[1][START].down = 1;
   select_input();
-  EXPECT_EQ(is_slot_active(1), 0);
+  EXPECT_EQ(player_slot_active(1), 0);
   EXPECT_EQ(select_seconds(), 19);
 }
 
@@ -441,7 +441,7 @@ class CpuKindTest : public SelectTest, public ::testing::WithParamInterface<CpuK
 
 TEST_P(CpuKindTest, StagesBringEveryKindButThePlayers) {
   const CpuKindCase& c = GetParam();
-  set_stage(c.stage);
+  player_set_stage(c.stage);
   player_tank(0)->kind = c.player_kind;
   EXPECT_EQ(selected_kind(CPU_SLOT), c.cpu_kind);
 }
@@ -453,8 +453,8 @@ INSTANTIATE_TEST_SUITE_P(ByStage, CpuKindTest,
                                            CpuKindCase{5, 12, 4}));
 
 TEST_F(SelectTest, CpuKindFollowsTheOnlyHumanOrIsNone) {
-  set_stage(2);
-  set_slot_active(0, 0);
+  player_set_stage(2);
+  player_set_slot_active(0, 0);
   EXPECT_EQ(selected_kind(CPU_SLOT), -1);
   player_join(1);
   player_tank(1)->kind = 0;
@@ -520,7 +520,7 @@ TEST_F(SelectSceneTest, SecondPlayerJoinsAndBothChoose) {
           {SDL_SCANCODE_KP_1, 26}};
   EXPECT_EQ(scene_select(), 1);
   EXPECT_EQ(polls, 27);
-  EXPECT_EQ(is_slot_active(1), 1);
+  EXPECT_EQ(player_slot_active(1), 1);
   EXPECT_EQ(selected_kind(0), 0);
   EXPECT_EQ(selected_kind(1), 11) << "LEFT twice from cell 0: the random cell, then cell 11";
 }

@@ -38,8 +38,8 @@ class ShopTest : public ::testing::Test {
     input = inp_create(nullptr);
     ASSERT_NE(input, nullptr);
     seed_random();
-    reset_slots();
-    set_stage(1);
+    player_reset_slots();
+    player_set_stage(1);
     mode_set_demo_active(0);
     mode_set_howto_active(0);
     credits_reset();
@@ -49,8 +49,8 @@ class ShopTest : public ::testing::Test {
   }
   void TearDown() override {
     inp_destroy();
-    set_slot_active(0, 0);
-    set_slot_active(1, 0);
+    player_set_slot_active(0, 0);
+    player_set_slot_active(1, 0);
     credit_set_free_play(0);
   }
 
@@ -327,7 +327,7 @@ TEST_F(ShopTest, NewcomerEndsTheSceneWithZero) {
   open_shop();
   input->buttons[1][START].down = 1;
   EXPECT_EQ(shop_input(), SHOP_NEWCOMER);
-  EXPECT_EQ(is_slot_active(1), 1);
+  EXPECT_EQ(player_slot_active(1), 1);
 }
 
 // Panels slide in by their own size over 23 frames, in steps that shrink by 7/8.
@@ -376,7 +376,7 @@ struct CpuItemsCase {
 class CpuItemsTest : public ShopTest, public ::testing::WithParamInterface<CpuItemsCase> {};
 
 TEST_P(CpuItemsTest, TheCpuCarriesItsStagesItems) {
-  set_stage(GetParam().stage);
+  player_set_stage(GetParam().stage);
   shop_apply_items(CPU_SLOT);
   for (int p = 0; p < 4; p++) EXPECT_EQ(player_tank(CPU_SLOT)->items[p], GetParam().items[p]);
 }
@@ -407,7 +407,7 @@ TEST_F(ShopTest, MoneyGoesBackOnlyToActiveHumans) {
   open_shop();
   play(0, "R1");
   play(1, "RRR1");
-  set_slot_active(1, 0);
+  player_set_slot_active(1, 0);
   player_record(1)->score = 555;
   shop_apply_money();
   EXPECT_EQ(player_record(0)->score, 6000);
@@ -450,5 +450,5 @@ TEST_F(ShopSceneTest, NewcomerSendsTheSequenceBack) {
   credit_set_free_play(1);
   taps = {{SDL_SCANCODE_2, 40}};
   EXPECT_EQ(scene_shop(), 0);
-  EXPECT_EQ(is_slot_active(1), 1);
+  EXPECT_EQ(player_slot_active(1), 1);
 }

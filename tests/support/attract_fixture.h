@@ -123,15 +123,15 @@ class AttractWorld : public ::testing::Test {
     snd_sfx_log_clear();
     mode_set_demo_active(0);
     mode_set_howto_active(0);
-    reset_slots();
-    set_slot_active(CPU_SLOT, 0);
+    player_reset_slots();
+    player_set_slot_active(CPU_SLOT, 0);
   }
 
   void TearDown() override {
     clear_battle();
     mode_set_demo_active(0);
     mode_set_howto_active(0);
-    for (int s = 0; s < PLAYER_SLOTS; s++) set_slot_active(s, 0);
+    for (int s = 0; s < PLAYER_SLOTS; s++) player_set_slot_active(s, 0);
     inp_destroy();
     plat_install(PlatformSeams{});
     settings_write_defaults();

@@ -90,7 +90,7 @@ class BattleWorld : public ::testing::Test {
   // World steps followed by the turn cycle acting on what they reported, as the battle frame
   // and the HUD step run them.
   static void step_crates() {
-    update_crates();
+    obj_update_crates();
     turn_take_world_events();
   }
   static void step_tank(TankRecord* t) {
@@ -106,27 +106,22 @@ class BattleWorld : public ::testing::Test {
   void reset_battle() {
     while (turn_take_event() >= 0) {
     }
-    explosions_clear();
-    shields_clear();
-    fires_clear();
-    clouds_clear();
-    mines_clear();
-    crates_clear();
+    explosion_clear();
+    obj_clear();
     beam_stop();
     shell_log_clear();
     explosion_log_clear();
     camera_reset();
-    set_wind(0, 0.0);
-    set_raining(0);
-    reset_sudden_death();
+    weather_clear_round();
+    weather_set_wind(0, 0.0);
     turn_set_round_clock(60);  // a fresh round: sudden death is far off
     mode_set_cpu_turn_active(0);
     turn_set_requested(0);
     turn_set_timer_running(0);
     turn_set_current_slot(-1);
     turn_set_secs(15);
-    reset_slots();
-    set_slot_active(2, 0);
+    player_reset_slots();
+    player_set_slot_active(2, 0);
     for (int s = 0; s < PLAYER_SLOTS; s++) {
       PlayerRecord* p = player_record(s);
       *p = PlayerRecord{};
@@ -134,8 +129,8 @@ class BattleWorld : public ::testing::Test {
       p->tank.owner = p;
       for (int& item : p->tank.items) item = -1;
     }
-    set_slot_active(0, 1);
-    set_slot_active(1, 1);
+    player_set_slot_active(0, 1);
+    player_set_slot_active(1, 1);
   }
 
   // Ground whose column x is solid from world row surface(x) down to 719. The picture has

@@ -12,11 +12,11 @@ class CpuWorld : public battle_test::BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    set_slot_active(1, 0);
-    set_slot_active(2, 1);
+    player_set_slot_active(1, 0);
+    player_set_slot_active(2, 1);
     mode_set_demo_active(0);
     mode_set_howto_active(0);
-    set_stage(1);
+    player_set_stage(1);
     cpu_reset();
     cpu_queue_clear();
   }
@@ -49,7 +49,7 @@ class CpuWorld : public battle_test::BattleWorld {
   // Starts a plan for the CPU in slot 2 against slot 0 as the turn set-up does, at the given
   // wind force, skill and GAME LEVEL already handed over.
   void start_plan(double wind_force = 0.0) {
-    set_wind(static_cast<int>(wind_force * 10), wind_force);
+    weather_set_wind(static_cast<int>(wind_force * 10), wind_force);
     turn_set_current_slot(CPU_SLOT);
     turn_set_timer_running(1);
     cpu_start_turn(CPU_SLOT, 0);

@@ -159,7 +159,7 @@ void apply(const ScriptAction& a) {
         SDL_JoystickSetVirtualAxis(j, a.index, static_cast<Sint16>(a.value));
       break;
     case ScriptOp::STAGE:
-      set_stage(a.value);
+      player_set_stage(a.value);
       break;
   }
 }

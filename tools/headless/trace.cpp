@@ -99,7 +99,7 @@ void battle_slots(JsonOut& j) {
     const PlayerRecord* p = player_record(s);
     j.open();
     j.key("slot").num(s);
-    j.key("active").num(is_slot_active(s));
+    j.key("active").num(player_slot_active(s));
     j.key("state").num(p->state);
     j.key("score").num(p->score);
     j.key("round_wins").num(p->round_wins);
@@ -142,9 +142,9 @@ void battle_object(JsonOut& j) {
   j.key("timer_running").num(turn_timer_running());
   j.key("turn_secs").num(turn_secs());
   j.key("round_clock").num(turn_round_clock());
-  j.key("wind").num(wind());
-  j.key("raining").num(raining());
-  j.key("sudden_death").num(sudden_death());
+  j.key("wind").num(weather_wind());
+  j.key("raining").num(weather_raining());
+  j.key("sudden_death").num(weather_sudden_death());
   j.key("camera").open_array();
   j.num(camera_x());
   j.num(camera_y());
@@ -152,7 +152,7 @@ void battle_object(JsonOut& j) {
   j.key("shells").num(shells_live());
   battle_slots(j);
   battle_events(j);
-  j.key("wind_force").dbl(wind_force());
+  j.key("wind_force").dbl(weather_wind_force());
   j.close();
 }
 
@@ -165,8 +165,8 @@ std::string trace_frame_line() {
   j.key("scene").str(sys_scene_name(sys_scene()));
   j.key("credits").num(credits());
   j.key("free_play").num(free_play());
-  j.key("stage").num(stage());
-  j.key("map").num(map_id());
+  j.key("stage").num(player_stage());
+  j.key("map").num(player_map_id());
   j.key("music").num(snd_current_music());
   int count = 0;
   const int* sfx = snd_sfx_log(&count);
