@@ -133,14 +133,14 @@ void control_menu(TankRecord* t, int slot) {
 
 void control_looking(int slot) {
   if (inp_held(slot, LEFT)) {
-    set_camera_x(std::max(0, camera_x() - 8));
+    camera_set_x(std::max(0, camera_x() - 8));
   } else if (inp_held(slot, RIGHT)) {
-    set_camera_x(std::min(CAMERA_MAX_X, camera_x() + 8));
+    camera_set_x(std::min(CAMERA_MAX_X, camera_x() + 8));
   }
   if (inp_held(slot, UP)) {
-    set_camera_y(std::max(0, camera_y() - 8));
+    camera_set_y(std::max(0, camera_y() - 8));
   } else if (inp_held(slot, DOWN)) {
-    set_camera_y(std::min(CAMERA_MAX_Y, camera_y() + 8));
+    camera_set_y(std::min(CAMERA_MAX_Y, camera_y() + 8));
   }
   if (pressed(slot, BUTTON2, &control.latches[slot].button2)) leave_menu(slot);
 }

@@ -178,9 +178,9 @@ int lay_fresh_mine(ShellRecord* s) {
 
 }  // namespace
 
-int explode_shell(ShellRecord* s) {
+int explosion_explode_shell(ShellRecord* s) {
   if (s->kind == -1) return 0;
-  if (!detonate(s)) {
+  if (!explosion_detonate(s)) {
     if (s->item_shot) explosion_log_add(s->x, s->y, s->kind);
     return 0;
   }
@@ -195,12 +195,12 @@ int explode_shell(ShellRecord* s) {
   return 1;
 }
 
-int detonate(ShellRecord* s) {
+int explosion_detonate(ShellRecord* s) {
   if (s->item_shot == 0) {
     if (s->kind == 17 && s->beam_phase == 0) return lay_fresh_mine(s);
     if (s->kind == 19) {
       if (s->beam_phase == 0) {
-        start_beam(s);
+        beam_start(s);
         return 0;
       }
       if (s->beam_phase == 1) return 0;
@@ -210,27 +210,27 @@ int detonate(ShellRecord* s) {
   for (int slot = 0; slot < PLAYER_SLOTS; slot++) {
     if (!player_slot_active(slot)) continue;
     TankRecord* t = player_tank(slot);
-    if (!blast_hits_tank(s, t)) continue;
+    if (!explosion_hits_tank(s, t)) continue;
     int dist = static_cast<int>(std::sqrt(static_cast<double>(dist2(s->x, s->y, t->x, t->y))));
     int c = s->crater_depth;
     int f = std::min((c - dist) - (2 * c) / 7, c);
     lift = std::max(lift, f);
   }
   if (s->item_shot) return 0;
-  cut_crater(s->x, s->y - terrain_top() - lift, s->blast_radius, s->crater_depth);
-  settle_all_tanks();
+  explosion_cut_crater(s->x, s->y - terrain_top() - lift, s->blast_radius, s->crater_depth);
+  tank_settle_all();
   terrain_refresh();
   snd_play_blast(s->kind);
   return 1;
 }
 
-int blast_hits_tank(ShellRecord* s, TankRecord* t) {
+int explosion_hits_tank(ShellRecord* s, TankRecord* t) {
   int64_t r = s->blast_radius + s->blast_radius / 3;
   if (r <= 0) return 0;
   int64_t b = s->damage - s->damage * dist2(s->x, s->y, t->x, t->y) / (r * r);
   if (b <= 0) return 0;
   if (s->item_shot) {
-    apply_item_effect(s, t);
+    explosion_apply_item_effect(s, t);
     return 1;
   }
   if (s->item_in_use == 2) b = 3 * b / 2;
@@ -240,7 +240,7 @@ int blast_hits_tank(ShellRecord* s, TankRecord* t) {
   return 1;
 }
 
-int apply_item_effect(ShellRecord* s, TankRecord* t) {
+int explosion_apply_item_effect(ShellRecord* s, TankRecord* t) {
   switch (s->item_in_use) {
     case 6:
       tank_lock_aim(t);
@@ -266,7 +266,7 @@ int apply_item_effect(ShellRecord* s, TankRecord* t) {
   return 1;
 }
 
-int teleport_by_shot(ShellRecord* s) {
+int explosion_teleport_by_shot(ShellRecord* s) {
   if (s->item_in_use != 5) return 0;
   TankRecord* t = s->owner;
   t->x = t->prev_x = s->prev_x;
@@ -279,7 +279,7 @@ int teleport_by_shot(ShellRecord* s) {
   return 1;
 }
 
-void cut_crater(int cx, int row, int rx, int ry) {
+void explosion_cut_crater(int cx, int row, int rx, int ry) {
   // The midpoint ellipse, erased as horizontal runs.
   int64_t a2 = int64_t{rx} * rx;
   int64_t b2 = int64_t{ry} * ry;
@@ -315,7 +315,7 @@ void cut_crater(int cx, int row, int rx, int ry) {
   }
 }
 
-void update_explosions() {
+void explosion_update() {
   ExplosionRecord* e = ex.head;
   while (e != nullptr) {
     ExplosionRecord* next = e->next;
@@ -333,11 +333,11 @@ void update_explosions() {
   }
 }
 
-int explosions_running() {
+int explosion_running() {
   return ex.head != nullptr ? 1 : 0;
 }
 
-int add_shield(TankRecord* t) {
+int explosion_add_shield(TankRecord* t) {
   for (Shield* sh = ex.shields_head; sh != nullptr; sh = sh->next) {
     if (sh->tank == t) return 0;
   }
@@ -356,7 +356,7 @@ int add_shield(TankRecord* t) {
   return 0;
 }
 
-int shield_blocks(ShellRecord* s) {
+int explosion_shield_blocks(ShellRecord* s) {
   if (s->vy < 0) return 0;
   int64_t reach = s->blast_radius + 2;
   for (Shield** link = &ex.shields_head; *link != nullptr; link = &(*link)->next) {

@@ -62,25 +62,25 @@ struct ExplosionLogEntry {
 constexpr int EXPLOSION_LOG_SIZE = 32;
 
 // The whole explosion of s at (s.x, s.y); 1 when something exploded.
-int explode_shell(ShellRecord* s);
-// Damage, item effects and crater: the first half of explode_shell.
-int detonate(ShellRecord* s);
+int explosion_explode_shell(ShellRecord* s);
+// Damage, item effects and crater: the first half of explosion_explode_shell.
+int explosion_detonate(ShellRecord* s);
 // The damage or item effect of s on one tank; 1 when the tank was within reach.
-int blast_hits_tank(ShellRecord* s, TankRecord* t);
+int explosion_hits_tank(ShellRecord* s, TankRecord* t);
 // Items 6..10 on a tank in the blast; 0 for other items.
-int apply_item_effect(ShellRecord* s, TankRecord* t);
+int explosion_apply_item_effect(ShellRecord* s, TankRecord* t);
 // Item 5: the shot carries its tank to where it landed; 1 when it did.
-int teleport_by_shot(ShellRecord* s);
+int explosion_teleport_by_shot(ShellRecord* s);
 // Erases an ellipse rx wide on each side and ry high above and below picture row row.
-void cut_crater(int cx, int row, int rx, int ry);
+void explosion_cut_crater(int cx, int row, int rx, int ry);
 // Once per battle frame: explosion pictures and debris.
-void update_explosions();
+void explosion_update();
 // 1 while some explosion is still shown (the next turn waits for it).
-int explosions_running();
+int explosion_running();
 // Item 4: a shield for t; 0 when it already has one or both are taken.
-int add_shield(TankRecord* t);
+int explosion_add_shield(TankRecord* t);
 // Before each ground search: 1 when a falling shell reaches a shielded tank (the shield breaks).
-int shield_blocks(ShellRecord* s);
+int explosion_shield_blocks(ShellRecord* s);
 
 // The end of a battle: no explosion running, no shield up.
 void explosion_clear();

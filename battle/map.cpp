@@ -19,7 +19,7 @@ TerrainState terrain;
 
 }  // namespace
 
-int load_battle_map(int map) {
+int terrain_load_map(int map) {
   if (map < 1 || map > MAP_COUNT) return 0;
   const MapEntry& e = MAP_TABLE[map - 1];
   ResLoaded loaded = res_load_kept(e.ground);
@@ -58,7 +58,7 @@ int32_t terrain_probe(int x, int row) {
   return static_cast<int32_t>(rgb);
 }
 
-int is_solid_at(int x, int y) {
+int terrain_solid_at(int x, int y) {
   return terrain_probe(x, y - terrain.top) != TERRAIN_EMPTY;
 }
 
@@ -71,11 +71,11 @@ void terrain_refresh() {
   if (terrain.ground != nullptr) gfx_refresh_textures(terrain.ground);
 }
 
-void draw_battle_background() {
+void terrain_draw_background() {
   gfx_draw_view(terrain.background, camera_half_x(), camera_half_y());
 }
 
-void draw_battle_map() {
+void terrain_draw() {
   if (terrain.ground == nullptr) return;
   // c: picture rows above the bottom edge of the view.
   int c = camera_y() - terrain.top + VIEW_HEIGHT;

@@ -41,8 +41,8 @@ constexpr std::array<MapEntry, MAP_COUNT> MAP_TABLE = {{
 
 // Loads map 1..12: heights, an editable copy of the ground picture, the background id. 1 on
 // success, 0 for a map number outside the table. Called by the round set-up.
-int load_battle_map(int map);
-// Installs a ground picture that is already loaded (load_battle_map's last step; tests).
+int terrain_load_map(int map);
+// Installs a ground picture that is already loaded (terrain_load_map's last step; tests).
 void terrain_attach(ResId ground_id, Sprite* ground, int height, ResId background_id);
 // Number of picture rows in play, and the world row of the picture's first row.
 int terrain_height();
@@ -53,12 +53,12 @@ void terrain_sink(int rows);
 // a picture or surface, or when the surface cannot be read.
 int32_t terrain_probe(int x, int row);
 // 1 when the world pixel (x, y) is ground.
-int is_solid_at(int x, int y);
+int terrain_solid_at(int x, int y);
 // Erases count pixels of picture row row from column x rightwards (crater cutting).
 void terrain_clear_run(int x, int row, int count);
 // Rebuilds the ground texture after the edits of one crater.
 void terrain_refresh();
 // The background's 320 x 196 window at half the camera position.
-void draw_battle_background();
+void terrain_draw_background();
 // The ground window for the camera, clipped to the battle view.
-void draw_battle_map();
+void terrain_draw();

@@ -93,7 +93,7 @@ int use_item(TankRecord* t, int slot) {
     return 0;
   }
   if (item == ITEM_DOUBLE_MOVE) tank_double_move(t);
-  if (item == ITEM_SHIELD) add_shield(t);
+  if (item == ITEM_SHIELD) explosion_add_shield(t);
   t->items[slot] = -1;
   tank_set_state(t, TS_USING_ITEM);
   show_item_icon(t, item);
@@ -116,6 +116,6 @@ void menu_draw() {
 
 int leave_menu(int slot) {
   if (player_in_state(slot, PS_DEFEATED)) return 0;
-  pan_camera_to(player_tank(slot));
+  camera_pan_to(player_tank(slot));
   return player_set_state(slot, PS_AIMING);
 }

@@ -109,9 +109,9 @@ ObjectsState objects;
 // Puts an object on the ground within 11 pixels of its start; 0 when there is none.
 int rest_on_ground(int x, int* y) {
   int start = *y;
-  if (!is_solid_at(x, start)) {
+  if (!terrain_solid_at(x, start)) {
     for (int i = 1; i <= REST_SEARCH; i++) {
-      if (is_solid_at(x, start + i)) {
+      if (terrain_solid_at(x, start + i)) {
         *y = start + i - 1;
         return 1;
       }
@@ -119,7 +119,7 @@ int rest_on_ground(int x, int* y) {
     return 0;
   }
   for (int i = 1; i <= REST_SEARCH; i++) {
-    if (!is_solid_at(x, start - i)) {
+    if (!terrain_solid_at(x, start - i)) {
       *y = start - i;
       return 1;
     }
@@ -129,7 +129,7 @@ int rest_on_ground(int x, int* y) {
 
 // Falls at once onto the first ground below; 0 when the object dropped out of the world.
 int drop_to_ground(int x, int* y) {
-  while (!is_solid_at(x, *y)) {
+  while (!terrain_solid_at(x, *y)) {
     (*y)++;
     if (*y >= WORLD_HEIGHT) return 0;
   }
@@ -155,7 +155,7 @@ int within_blast(const ShellRecord* s, int x, int y) {
 void set_off_mine(MineRecord* m) {
   m->shell.y = m->y;
   m->shell.beam_phase = 1;
-  explode_shell(&m->shell);
+  explosion_explode_shell(&m->shell);
   objects.mines.remove(m);
 }
 
@@ -215,7 +215,7 @@ void step_plane(CrateRecord* c) {
 }
 
 int crate_on_ground(const CrateRecord* c) {
-  return c->y >= terrain_top() && c->y < WORLD_HEIGHT && is_solid_at(c->x, c->y);
+  return c->y >= terrain_top() && c->y < WORLD_HEIGHT && terrain_solid_at(c->x, c->y);
 }
 
 // 1 when a tank took this crate.
@@ -241,7 +241,7 @@ void fall_crate(CrateRecord* c) {
   c->y = static_cast<int>(c->pos_y);
   if (c->y - camera_y() > 147) {
     int cy = camera_y() + (c->y - c->prev_y);
-    set_camera_y(cy > CAMERA_MAX_Y ? CAMERA_MAX_Y : cy);
+    camera_set_y(cy > CAMERA_MAX_Y ? CAMERA_MAX_Y : cy);
   }
   if (crate_taken(c)) {
     if (arriving) start_turn_after_crate();
@@ -253,7 +253,7 @@ void fall_crate(CrateRecord* c) {
     return;
   }
   if (crate_on_ground(c)) {
-    for (c->y = c->prev_y; !is_solid_at(c->x, c->y); c->y++) {
+    for (c->y = c->prev_y; !terrain_solid_at(c->x, c->y); c->y++) {
     }
     c->vx = c->vy = 0.0;
     c->phase = CRATE_LANDED;
@@ -527,7 +527,7 @@ int obj_offer_crate() {
   p.anim_ticks = gfx_frame_duration(PLANE_PICTURE);
   p.sound_counter = 0;
   p.hold = 20;
-  center_camera(p.x, 0);
+  camera_center(p.x, 0);
   return 1;
 }
 

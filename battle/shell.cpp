@@ -200,7 +200,7 @@ int stencil_hit(int cx, int cy) {
                                          {0, -2}, {0, 2},  {-2, 0}, {2, 0}, {-1, -1},
                                          {1, -1}, {-1, 1}, {1, 1}};
   for (const auto& o : OFFSETS) {
-    if (is_solid_at(cx + o[0], cy + o[1])) return 1;
+    if (terrain_solid_at(cx + o[0], cy + o[1])) return 1;
   }
   return 0;
 }
@@ -325,10 +325,10 @@ ShellOutcome process_shell(TankRecord* t, ShellRecord* s) {
     draw_shell(s);
     return SHELL_FLIES;
   }
-  if (s == t->shells_head && !(s->kind == 19 && s->beam_phase == 2)) center_camera(s->x, s->y);
+  if (s == t->shells_head && !(s->kind == 19 && s->beam_phase == 2)) camera_center(s->x, s->y);
   if (left_world(s)) return drop_shell(t, s);
-  if (shield_blocks(s)) {
-    shells_clear(t);
+  if (explosion_shield_blocks(s)) {
+    shell_clear(t);
     return SHOT_OVER;
   }
   if (shell_collide(s)) {
@@ -358,7 +358,7 @@ int shell_remove(TankRecord* t, ShellRecord* s) {
   return t->shells_head == nullptr ? 1 : 0;
 }
 
-void shells_clear(TankRecord* t) {
+void shell_clear(TankRecord* t) {
   for (ShellRecord& r : shells.pool) {
     r.in_use = 0;
     r.next = nullptr;
@@ -367,8 +367,8 @@ void shells_clear(TankRecord* t) {
   t->shells_tail = nullptr;
 }
 
-int launch_shot(TankRecord* t) {
-  center_camera(t->x, t->y);
+int shell_launch_shot(TankRecord* t) {
+  camera_center(t->x, t->y);
   int k = t->weapon_kind[t->weapon];
   ShellRecord tmpl = make_template(t);
   if (!create_shells(t, tmpl, k)) return 0;
@@ -376,7 +376,7 @@ int launch_shot(TankRecord* t) {
   return 1;
 }
 
-int update_shells(TankRecord* t) {
+int shell_update(TankRecord* t) {
   ShellRecord* s = t->shells_head;
   while (s != nullptr) {
     ShellRecord* next = s->next;
@@ -389,18 +389,18 @@ int update_shells(TankRecord* t) {
 int shell_collide(ShellRecord* s) {
   if (s->kind == -1) return 0;
   if (s->kind == 19 && s->beam_phase == 2 && s->item_shot == 0) {
-    explode_shell(s);
+    explosion_explode_shell(s);
     return 1;
   }
   int hx = 0, hy = 0;
   if (!search_step(s, &hx, &hy)) return 0;
   s->x = hx;
   s->y = hy;
-  if (s->item_shot && teleport_by_shot(s)) {
+  if (s->item_shot && explosion_teleport_by_shot(s)) {
     explosion_log_add(s->x, s->y, s->kind);
     return 1;
   }
-  if (explode_shell(s)) return 1;
+  if (explosion_explode_shell(s)) return 1;
   return s->item_shot;
 }
 
@@ -409,7 +409,7 @@ int shell_move(ShellRecord* s) {
   if (s->kind == 11 || s->kind == 25) {
     int h = shell_home(s);
     if (h == 2) {
-      explode_shell(s);
+      explosion_explode_shell(s);
       return 0;
     }
     homing = h == 1;
@@ -473,7 +473,7 @@ void shell_weave(ShellRecord* s) {
   }
 }
 
-int shells_live() {
+int shell_live_count() {
   int n = 0;
   for (const ShellRecord& r : shells.pool) n += r.in_use;
   return n;

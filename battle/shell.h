@@ -66,7 +66,7 @@ struct ShotKind {
   double mass;
 };
 
-constexpr std::array<ShotKind, SHOT_KINDS> make_shot_kinds() {
+constexpr std::array<ShotKind, SHOT_KINDS> shell_make_shot_kinds() {
   std::array<ShotKind, SHOT_KINDS> kinds{};
   for (int k = 0; k < SHOT_KINDS; k++) kinds[k] = {1, 0, 0, 0, 0.006, 5.0};
   kinds[10].hits = 4;
@@ -74,7 +74,7 @@ constexpr std::array<ShotKind, SHOT_KINDS> make_shot_kinds() {
   for (int k : {14, 15, 18, 19, 22, 23}) kinds[k].trail3 = 1;
   return kinds;
 }
-constexpr std::array<ShotKind, SHOT_KINDS> SHOT_KIND_TABLE = make_shot_kinds();
+constexpr std::array<ShotKind, SHOT_KINDS> SHOT_KIND_TABLE = shell_make_shot_kinds();
 static_assert(SHOT_KIND_TABLE[10].hits == 4 && SHOT_KIND_TABLE[23].trail3 == 1);
 
 // A shell created this frame, as the headless runner's trace shows it.
@@ -90,12 +90,12 @@ int shell_add(TankRecord* t, const ShellRecord& tmpl);
 // Removes s (and its parent once the parent's last child is gone); 1 when t has no shells left.
 int shell_remove(TankRecord* t, ShellRecord* s);
 // Frees the whole pool and empties t's list.
-void shells_clear(TankRecord* t);
+void shell_clear(TankRecord* t);
 // At the firing tank's fire frame: builds and creates the shot's shells; 0 when the pool ran
 // out (the shells already created fly on).
-int launch_shot(TankRecord* t);
+int shell_launch_shot(TankRecord* t);
 // Once per frame while t has shells; 0 when the last one is gone (the shot is over).
-int update_shells(TankRecord* t);
+int shell_update(TankRecord* t);
 // The ground search along the last step; 1 when the shell hit.
 int shell_collide(ShellRecord* s);
 // One step of flight; 0 when a homing shell exploded at its target.
@@ -105,7 +105,7 @@ int shell_home(ShellRecord* s);
 // Children of kinds 15 and 23: the parent's velocity turned 14 degrees to one side.
 void shell_weave(ShellRecord* s);
 // Shells in the pool now (the trace's live count).
-int shells_live();
+int shell_live_count();
 
 // Shells created since the last clear (the runner clears the log once per frame).
 const ShellLaunch* shell_launch_log(int* count);

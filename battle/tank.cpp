@@ -72,7 +72,7 @@ void clear_turn_values(TankRecord* t) {
 // empty down to the bottom of the world.
 int ground_above(int x, int* y) {
   for (int row = terrain_top(); row < WORLD_HEIGHT; row++) {
-    if (is_solid_at(x, row)) {
+    if (terrain_solid_at(x, row)) {
       *y = row - 1;
       return 1;
     }
@@ -178,12 +178,12 @@ void step_animation(TankRecord* t) {
     t->anim_frame = 0;
     end_of_animation(t);
   }
-  if (t->state == TS_FIRING && t->anim_frame == t->fire_frame) launch_shot(t);
+  if (t->state == TS_FIRING && t->anim_frame == t->fire_frame) shell_launch_shot(t);
 }
 
 void step_shells(TankRecord* t) {
   if (t->shells_head == nullptr) return;
-  if (update_shells(t)) return;
+  if (shell_update(t)) return;
   if (t->item_in_use == 1) {
     // The double shot fires the same launch velocity once more.
     tank_set_state(t, TS_FIRING);
@@ -207,7 +207,7 @@ void tank_init(TankRecord* t, int kind) {
   t->hp = t->hp_max = cpu_tank_hp(t);
   copy_kind_stats(t, kind);
   clear_turn_values(t);
-  shells_clear(t);
+  shell_clear(t);
   t->cpu_plan = CpuCommand{};
   t->state = TS_IDLE;
   place_tank(t);
@@ -258,7 +258,7 @@ void tank_force_state(TankRecord* t, int s) {
   t->anim_loops = 0;
 }
 
-int any_tank_falling() {
+int tank_any_falling() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (player_slot_active(s) && player_tank(s)->falling) return 1;
   }

@@ -149,6 +149,6 @@ int tank_set_state(TankRecord* t, int s);
 // Sets a state without the checks: picture, counters and animation position reset.
 void tank_force_state(TankRecord* t, int s);
 // 1 when some tank of an active slot is in free fall (the turn start waits for it).
-int any_tank_falling();
+int tank_any_falling();
 // One battle frame of a tank: falling, hazards, damage number, drawing, animation, shells.
 void tank_frame(TankRecord* t);

@@ -78,10 +78,10 @@ void advance_one_pixel(TankRecord* t) {
   t->prev_y = t->y;
   if (t->facing == 1) {
     t->x++;
-    if (t->x - camera_x() > 240) pan_camera_to(t);
+    if (t->x - camera_x() > 240) camera_pan_to(t);
   } else {
     t->x--;
-    if (t->x - camera_x() < 80) pan_camera_to(t);
+    if (t->x - camera_x() < 80) camera_pan_to(t);
   }
 }
 
@@ -183,7 +183,7 @@ int tank_clamp_barrel(TankRecord* t) {
 }
 
 int tank_in_ground(const TankRecord* t) {
-  return t->y >= terrain_top() && t->y < WORLD_HEIGHT && is_solid_at(t->x, t->y) ? 1 : 0;
+  return t->y >= terrain_top() && t->y < WORLD_HEIGHT && terrain_solid_at(t->x, t->y) ? 1 : 0;
 }
 
 void tank_start_fall(TankRecord* t) {
@@ -269,7 +269,7 @@ void tank_random_barrel(TankRecord* t) {
 
 int tank_drop_to_ground(TankRecord* t) {
   for (t->y = t->prev_y; t->y <= FALL_LIMIT; t->y++) {
-    if (t->y >= terrain_top() && t->y < WORLD_HEIGHT && is_solid_at(t->x, t->y)) {
+    if (t->y >= terrain_top() && t->y < WORLD_HEIGHT && terrain_solid_at(t->x, t->y)) {
       t->y--;
       return 1;
     }
@@ -283,7 +283,7 @@ int tank_settle(TankRecord* t) {
   int empty = 0;
   int found = 0;
   for (int y = t->y; y < WORLD_HEIGHT; y++) {
-    if (is_solid_at(t->x, y)) {
+    if (terrain_solid_at(t->x, y)) {
       found = 1;
       break;
     }
@@ -295,7 +295,7 @@ int tank_settle(TankRecord* t) {
   return 1;
 }
 
-void settle_all_tanks() {
+void tank_settle_all() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (player_slot_active(s)) tank_settle(player_tank(s));
   }
@@ -308,9 +308,9 @@ void tank_fall_step(TankRecord* t) {
   t->y = static_cast<int>(t->fall_y);
   if (t->y - camera_y() > 147) {
     int cy = camera_y() + (t->y - t->prev_y);
-    set_camera_y(cy > CAMERA_MAX_Y ? CAMERA_MAX_Y : cy);
+    camera_set_y(cy > CAMERA_MAX_Y ? CAMERA_MAX_Y : cy);
   }
-  if (t->y > WORLD_HEIGHT) pan_camera_to(t);
+  if (t->y > WORLD_HEIGHT) camera_pan_to(t);
   if (t->y > FALL_LIMIT) {
     t->falling = 0;
     tank_destroy(t);
@@ -412,7 +412,7 @@ int tank_poison_tick(TankRecord* t) {
   return 0;
 }
 
-void refresh_tank_states() {
+void tank_refresh_states() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (!player_slot_active(s)) continue;
     TankRecord* t = player_tank(s);

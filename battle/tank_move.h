@@ -38,7 +38,7 @@ int tank_drop_to_ground(TankRecord* t);
 // After the ground may have changed: 1 when the tank starts falling.
 int tank_settle(TankRecord* t);
 // tank_settle for every tank of every active slot (craters, sinking ground).
-void settle_all_tanks();
+void tank_settle_all();
 // One frame of free fall, with the camera following and the landing.
 void tank_fall_step(TankRecord* t);
 
@@ -46,7 +46,7 @@ void tank_fall_step(TankRecord* t);
 // Damage scaled by defence, with the rising number; 1 unless the tank was just destroyed in a
 // draw (the result of tank_destroy).
 int tank_damage(TankRecord* t, int amount);
-// The tank is destroyed; returns on_tank_destroyed's result (1 when already destroyed).
+// The tank is destroyed; returns player_on_tank_destroyed's result (1 when already destroyed).
 int tank_destroy(TankRecord* t);
 // Poisons the tank unless it is below 30 % of its hit points; 1 when poisoned.
 int tank_poison(TankRecord* t);
@@ -65,6 +65,6 @@ int tank_add_item(TankRecord* t, int item);
 // Every turn start: the poison bites (1) or wears off below 30 % (0); 0 when not poisoned.
 int tank_poison_tick(TankRecord* t);
 // Before a new turn is chosen: every standing tank back to idle, danger or poisoned.
-void refresh_tank_states();
+void tank_refresh_states();
 // At the start of the owner's turn: move points, item use cleared, effect counters down.
 void tank_begin_own_turn(TankRecord* t);

@@ -9,7 +9,7 @@
 #include "match/weather.h"
 
 void world_clear() {
-  for (int s = 0; s < PLAYER_SLOTS; s++) shells_clear(player_tank(s));
+  for (int s = 0; s < PLAYER_SLOTS; s++) shell_clear(player_tank(s));
   obj_clear();
   explosion_clear();
   weather_end_sudden_death();

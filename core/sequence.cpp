@@ -66,10 +66,10 @@ void run_prepare() {
     scene_select();
     if (!scene_shop()) continue;
     if (!scene_map_select()) continue;
-    if (!load_round(battle_map_number())) continue;
+    if (!round_load(battle_map_number())) continue;
     break;
   }
-  match_start();
+  round_match_start();
   round_start();
 }
 
@@ -78,7 +78,7 @@ enum AfterBattle { NEXT_STAGE, BACK_TO_ATTRACT };
 // What follows a battle: the ending after the last stage, the next stage while a human plays,
 // the continue scene, or game over.
 AfterBattle after_battle() {
-  clear_battle();
+  round_clear_battle();
   if (player_all_stages_cleared()) {
     scene_ending();
     return BACK_TO_ATTRACT;

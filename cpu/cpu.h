@@ -7,7 +7,7 @@
 #include "cpu/planner.h"
 #include "cpu/queue.h"
 
-// From setup_turn: empties the queue and starts a plan for `slot` against `opponent_slot`
+// From turn_setup: empties the queue and starts a plan for `slot` against `opponent_slot`
 // with the current wind force and the skill for GAME LEVEL and stage.
 void cpu_start_turn(int slot, int opponent_slot);
 // Once per frame from the HUD step for the current slot and its tank; acts only while the turn

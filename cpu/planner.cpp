@@ -129,7 +129,7 @@ void append(CandidateList* list, const Candidate& c) {
 int near_terrain(int x, int y) {
   for (const Offset& o : NEAR_POINTS) {
     planner.work.pixel_tests++;
-    if (is_solid_at(x + o.dx, y + o.dy)) return 1;
+    if (terrain_solid_at(x + o.dx, y + o.dy)) return 1;
   }
   return 0;
 }

@@ -52,9 +52,9 @@ void obj_start_fire(TankRecord* t, const CpuCommand& c) {
 
 void start_menu_select(TankRecord* t) {
   if (!menu_execute(t, menu_command(menu_selection()))) return;
-  // Straight back to aiming, without the state-change rules of set_player_state.
+  // Straight back to aiming, without the state-change rules of player_set_state.
   if (t->owner != nullptr) t->owner->state = PS_AIMING;
-  pan_camera_to(t);
+  camera_pan_to(t);
 }
 
 void start_command(TankRecord* t) {
@@ -117,8 +117,8 @@ int step_fire(TankRecord* t) {
 }
 
 void scroll_camera(int arg) {
-  if (arg == 1) set_camera_y(std::min(camera_y() + SCROLL_STEP, CAMERA_MAX_Y));
-  if (arg == 2) set_camera_x(std::max(camera_x() - SCROLL_STEP, 0));
+  if (arg == 1) camera_set_y(std::min(camera_y() + SCROLL_STEP, CAMERA_MAX_Y));
+  if (arg == 2) camera_set_x(std::max(camera_x() - SCROLL_STEP, 0));
 }
 
 }  // namespace

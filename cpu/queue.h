@@ -26,7 +26,7 @@ enum CpuCommandCode : int32_t {
 
 constexpr int CPU_QUEUE_NODES = 6;
 
-// Empties the queue (each CPU turn start, clear_battle, each how-to-play step).
+// Empties the queue (each CPU turn start, round_clear_battle, each how-to-play step).
 void cpu_queue_clear();
 // Copies code, count, arg, vx, vy and item_slot into the first free node and appends it; 0 when
 // all six nodes are in use.

@@ -11,7 +11,7 @@ int run_battle() {
   sys_set_scene(SCENE_BATTLE);
   for (;;) {
     if (turn_requested()) turn_try_start();
-    if (!battle_frame()) return 1;
+    if (!round_battle_frame()) return 1;
     sys_poll_input();
     sys_present();
     // A newcomer's START ends the battle (the join screen has been shown).

@@ -52,7 +52,7 @@ int advance(Animation* a) {
 // The first ground row of the column; the bottom row of the world when it has none.
 int column_ground(int x) {
   for (int y = terrain_top() > 0 ? terrain_top() : 0; y < WORLD_HEIGHT; y++) {
-    if (is_solid_at(x, y)) return y;
+    if (terrain_solid_at(x, y)) return y;
   }
   return WORLD_HEIGHT - 1;
 }
@@ -83,7 +83,7 @@ void release_shell() {
 
 }  // namespace
 
-int start_beam(ShellRecord* s) {
+int beam_start(ShellRecord* s) {
   if (s->item_shot) return 0;
   beam.active = 1;
   beam.shell = s;
@@ -91,7 +91,7 @@ int start_beam(ShellRecord* s) {
   s->beam_phase = 1;
   beam.x = s->x;
   beam.emitter = start_animation(BEAM_EMITTER_PICTURE);
-  center_camera(s->x, EMITTER_Y);
+  camera_center(s->x, EMITTER_Y);
   beam.column_active = 0;
   beam.ground_y = column_ground(s->x);
   return 1;
@@ -109,7 +109,7 @@ int beam_step() {
   if (beam.emitter.frame == COLUMN_START_FRAME && beam.emitter.tick == 0 && !beam.column_active) {
     beam.column_active = 1;
     beam.column = start_animation(BEAM_COLUMN_PICTURE);
-    center_camera(beam.x, beam.ground_y);
+    camera_center(beam.x, beam.ground_y);
   }
   return 1;
 }

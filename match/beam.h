@@ -15,7 +15,7 @@ constexpr ResId BEAM_EMITTER_PICTURE = 0xFEFAF110;
 constexpr ResId BEAM_COLUMN_PICTURE = 0xFEFAEA58;
 
 // Freezes the shell and starts the emitter over it; 0 for an item shot.
-int start_beam(ShellRecord* s);
+int beam_start(ShellRecord* s);
 // Once per battle frame: draws and advances the beam, and releases the shell at its end.
 int beam_step();
 // 1 while the beam runs (the next turn waits for it).

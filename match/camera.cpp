@@ -54,7 +54,7 @@ int tour_move() {
   }
   tour.slot = slot;
   tour.tank = index;
-  pan_camera_to(player_tank(slot));
+  camera_pan_to(player_tank(slot));
   return 1;
 }
 
@@ -73,23 +73,23 @@ int camera_half_y() {
   return cam.half_y;
 }
 
-void set_camera_x(int x) {
+void camera_set_x(int x) {
   cam.x = x;
   cam.half_x = x >> 1;
 }
 
-void set_camera_y(int y) {
+void camera_set_y(int y) {
   cam.y = y;
   cam.half_y = y >> 1;
 }
 
-void center_camera(int x, int y) {
+void camera_center(int x, int y) {
   cam.pan_active = 0;
-  set_camera_x(limit(x - 160, CAMERA_MAX_X));
-  set_camera_y(limit(y - 98, CAMERA_MAX_Y));
+  camera_set_x(limit(x - 160, CAMERA_MAX_X));
+  camera_set_y(limit(y - 98, CAMERA_MAX_Y));
 }
 
-void pan_camera_to(const TankRecord* t) {
+void camera_pan_to(const TankRecord* t) {
   if (mode_cpu_turn_active()) return;
   int tx = limit(t->x - 160, CAMERA_MAX_X);
   int ty = limit(t->y - 98, CAMERA_MAX_Y);
@@ -121,8 +121,8 @@ int camera_pan_step() {
   int ny = static_cast<int>(cam.pan_y);
   int lx = limit(nx, CAMERA_MAX_X);
   int ly = limit(ny, CAMERA_MAX_Y);
-  set_camera_x(lx);
-  set_camera_y(ly);
+  camera_set_x(lx);
+  camera_set_y(ly);
   if (lx != nx || ly != ny) {
     cam.pan_active = 0;
     return 0;
@@ -139,10 +139,10 @@ int camera_pan_active() {
 void camera_reset() {
   cam = CameraState{};
   tour = TourState{};
-  center_camera(600, 360);
+  camera_center(600, 360);
 }
 
-void start_camera_tour() {
+void camera_start_tour() {
   tour = TourState{1, 0, -1, 0};
   tour_move();
 }

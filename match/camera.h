@@ -13,12 +13,12 @@ int camera_y();
 int camera_half_x();
 int camera_half_y();
 // Moves the camera without limiting it; the halves follow.
-void set_camera_x(int x);
-void set_camera_y(int y);
+void camera_set_x(int x);
+void camera_set_y(int y);
 // Puts (x, y) in the centre of the view at once (limited), stopping any pan.
-void center_camera(int x, int y);
+void camera_center(int x, int y);
 // Starts a 30-frame pan toward a tank; ignored while the CPU plans.
-void pan_camera_to(const TankRecord* t);
+void camera_pan_to(const TankRecord* t);
 // One step of a running pan; 1 while it continues.
 int camera_pan_step();
 int camera_pan_active();
@@ -27,7 +27,7 @@ void camera_reset();
 
 // The opening tour of a round: pans to every tank in slot order, looks at each for 60 frames,
 // then sets up the first turn.
-void start_camera_tour();
+void camera_start_tour();
 // Once per frame from the HUD step while the tour runs; 0 once it has ended.
 int camera_tour_step();
 int camera_tour_running();

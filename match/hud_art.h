@@ -37,7 +37,7 @@ constexpr std::array<ResId, 11> HUD_ITEM_ICONS = {0xFDB11BEC, 0xFDB11904, 0xFDB1
                                                   0xFDB11ED4, 0xFDB11790, 0xFDB1161C};
 // 27 x 11 at (198, 197).
 constexpr ResId HUD_PASS_BUTTON = 0xFDBF4C2C;
-// 23 x 5; the HUD copies |wind_bar| columns.
+// 23 x 5; the HUD copies |weather_wind_bar| columns.
 constexpr ResId HUD_WIND_BAR = 0xFDB35D88;
 // Look-mode arrows: up, down, left, right (12 x 12).
 constexpr std::array<ResId, 4> HUD_LOOK_ARROWS = {0xFDC163A4, 0xFDC16564, 0xFDC161D4, 0xFDC16724};

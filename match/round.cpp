@@ -82,7 +82,7 @@ void run_tanks() {
 void update_objects() {
   obj_update_fires();
   obj_update_clouds();
-  update_explosions();
+  explosion_update();
   obj_update_crates();
   turn_take_world_events();  // an arriving crate starts the turn
   obj_update_mines();
@@ -94,7 +94,7 @@ int next_round() {
     player_drop_match_losers();
     return 0;
   }
-  if (!load_round(lineup.map_number ? lineup.map_number() : player_stage())) {
+  if (!round_load(lineup.map_number ? lineup.map_number() : player_stage())) {
     show_join_screen();
     return 0;
   }
@@ -108,11 +108,11 @@ void round_set_lineup(const RoundLineup& chosen) {
   lineup = chosen;
 }
 
-int load_round(int map) {
+int round_load(int map) {
   gfx_enter_scene();
-  clear_battle();
+  round_clear_battle();
   player_set_map_id(map);
-  if (!load_battle_map(map)) return 0;
+  if (!terrain_load_map(map)) return 0;
   turn_start_round_clock();
   camera_reset();
   weather_clear_round();
@@ -121,7 +121,7 @@ int load_round(int map) {
   cpu_reset();
   prepare_stage_digits();
   player_set_round_index(player_round_index() + 1);
-  // The first frame only hands over to the round banner; match_start sets the stage banner.
+  // The first frame only hands over to the round banner; round_match_start sets the stage banner.
   round_state.stage_frames = 1;
   round_state.round_frames = 0;
   if (!mode_howto_active()) snd_play_scene_music(snd_map_music(map));
@@ -129,7 +129,7 @@ int load_round(int map) {
   return 1;
 }
 
-void match_start() {
+void round_match_start() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (player_slot_active(s)) player_record(s)->round_wins = 0;
   }
@@ -151,41 +151,41 @@ void round_start() {
   }
   turn_reset_cycle();
   turn_end();
-  start_camera_tour();
+  camera_start_tour();
 }
 
-int battle_frame() {
+int round_battle_frame() {
   if (weather_sudden_death()) {
     weather_sudden_death_sky();
   } else {
-    draw_battle_background();
+    terrain_draw_background();
   }
   weather_particles_step();
   beam_step();
-  draw_battle_map();
+  terrain_draw();
   run_tanks();
   update_objects();
   turn_hud_step(turn_current_slot());
   if (weather_sudden_death()) weather_sudden_death_banner_step();
-  stage_banner_step();
+  round_stage_banner_step();
   round_banner_step();
   if (!player_update_overlays() && !next_round()) return 0;
   credit_display_draw();
   return 1;
 }
 
-void clear_battle() {
+void round_clear_battle() {
   world_clear();
   turn_set_timer_running(0);
   cpu_queue_clear();
   round_state.running = 0;
 }
 
-int battle_running() {
+int round_battle_running() {
   return round_state.running;
 }
 
-void stage_banner_step() {
+void round_stage_banner_step() {
   if (round_state.stage_frames <= 0) return;
   if (--round_state.stage_frames == 0) {
     if (player_victories_to_win() > 1) round_state.round_frames = ROUND_BANNER_FRAMES;
@@ -208,21 +208,21 @@ void round_banner_step() {
   gfx_draw(ROUND_NUMBER_X, ROUND_BANNER_Y, ROUND_NUMBERS[index]);
 }
 
-int stage_banner_frames() {
+int round_stage_banner_frames() {
   return round_state.stage_frames;
 }
-void set_stage_banner_frames(int frames) {
+void round_set_stage_banner_frames(int frames) {
   round_state.stage_frames = frames;
 }
 int round_banner_frames() {
   return round_state.round_frames;
 }
-int stage_banner_x() {
+int round_stage_banner_x() {
   return round_state.stage_x;
 }
-std::array<ResId, 2> stage_banner_digits() {
+std::array<ResId, 2> round_stage_banner_digits() {
   return round_state.stage_digits;
 }
-std::array<int, 3> tank_draw_order() {
+std::array<int, 3> round_tank_draw_order() {
   return round_state.draw_order;
 }

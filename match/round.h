@@ -23,28 +23,28 @@ struct RoundLineup {
 void round_set_lineup(const RoundLineup& chosen);
 
 // Loads map 1..12 and resets the battle for a round; 0 when the map cannot be loaded.
-int load_round(int map);
+int round_load(int map);
 // Once per match, after the first round's map is loaded: no wins yet, the stage banner.
-void match_start();
+void round_match_start();
 // Every round, after its map is loaded: the players and their tanks, the first turn requested
 // and the opening camera tour.
 void round_start();
 // One frame of battle; 0 when the battle loop must end (the match is over, or the next round's
 // map could not be loaded).
-int battle_frame();
+int round_battle_frame();
 // Empties everything a battle left behind; after every battle and before a map is loaded.
-void clear_battle();
-// 1 from a successful map load until clear_battle (the runner's trace shows the battle then).
-int battle_running();
+void round_clear_battle();
+// 1 from a successful map load until round_clear_battle (the runner's trace shows the battle then).
+int round_battle_running();
 
-// Per frame from battle_frame.
-void stage_banner_step();
+// Per frame from round_battle_frame.
+void round_stage_banner_step();
 void round_banner_step();
 // Frames the banners still show (tests), and the stage banner's x and digit pictures.
-int stage_banner_frames();
-void set_stage_banner_frames(int frames);
+int round_stage_banner_frames();
+void round_set_stage_banner_frames(int frames);
 int round_banner_frames();
-int stage_banner_x();
-std::array<ResId, 2> stage_banner_digits();
-// The order battle_frame ran the tanks in this frame (slots, -1 past the last); tests.
-std::array<int, 3> tank_draw_order();
+int round_stage_banner_x();
+std::array<ResId, 2> round_stage_banner_digits();
+// The order round_battle_frame ran the tanks in this frame (slots, -1 past the last); tests.
+std::array<int, 3> round_tank_draw_order();

@@ -92,9 +92,9 @@ void take_round_second() {
 
 // 1 while something must finish before the next turn may start.
 int turn_must_wait() {
-  if (explosions_running() || beam_active()) return 1;
+  if (explosion_running() || beam_active()) return 1;
   if (++turn.turn_wait < TURN_WAIT_FRAMES) return 1;
-  if (any_tank_falling()) return 1;
+  if (tank_any_falling()) return 1;
   if (weather_sudden_death() && !weather_sinking_step()) return 1;
   return 0;
 }
@@ -178,7 +178,7 @@ int turn_try_start() {
   if (turn_must_wait()) return 0;
   turn_set_requested(0);
   turn.turn_wait = 0;
-  refresh_tank_states();
+  tank_refresh_states();
   obj_fires_spread();
   turn_set_current_slot(turn_next_owner());
   if (turn_current_slot() < 0) return 0;  // nobody left to move
@@ -202,7 +202,7 @@ void turn_setup(int slot) {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (player_slot_active(s)) tank_poison_tick(player_tank(s));
   }
-  pan_camera_to(&p->tank);
+  camera_pan_to(&p->tank);
   hud_set_panel(&p->tank);
   tank_begin_own_turn(&p->tank);
   if (!hand_control(slot)) return;

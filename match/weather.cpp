@@ -279,7 +279,7 @@ int weather_sinking_step() {
   if (++k.step < SINK_STEP_FRAMES) return 0;
   terrain_sink(SINK_ROWS);
   k.step = 0;
-  settle_all_tanks();
+  tank_settle_all();
   k.done++;
   k.wait = 0;
   if (k.done >= SINKS_PER_TURN) {

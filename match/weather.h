@@ -56,7 +56,7 @@ int weather_particle_set();
 
 // From the turn set-up when the round clock has run out; nothing when already on.
 void weather_start_sudden_death();
-// From clear_battle: sudden death off and its banner gone.
+// From round_clear_battle: sudden death off and its banner gone.
 void weather_end_sudden_death();
 // While a turn waits to start in sudden death: 1 once this turn's two 8-row sinks are done.
 int weather_sinking_step();

@@ -36,11 +36,11 @@ int demo_setup() {
   const int stage_number = random_below(12) + 1;
   player_set_stage(stage_number);
   player_set_map_id(stage_number);
-  if (!load_round(stage_number)) {
+  if (!round_load(stage_number)) {
     demo_restore();
     return 0;
   }
-  match_start();
+  round_match_start();
   round_start();
   demo.frames_left = DEMO_FRAMES;
   return 1;
@@ -49,7 +49,7 @@ int demo_setup() {
 int demo_frame() {
   if (turn_requested()) turn_try_start();
   // The demonstration runs its time whatever the battle does, so the frame's result is unused.
-  battle_frame();
+  round_battle_frame();
   attract_prompt_draw();
   return --demo.frames_left == 0;
 }
@@ -57,7 +57,7 @@ int demo_frame() {
 void demo_restore() {
   for (int s = 0; s < PLAYER_SLOTS; s++) player_set_slot_active(s, demo.saved_active[s]);
   mode_set_demo_active(0);
-  clear_battle();
+  round_clear_battle();
 }
 
 int demo_frames_left() {

@@ -141,11 +141,11 @@ int howto_setup() {
   snd_play_scene_music(0);
   player_set_stage(HOWTO_MAP);
   player_set_map_id(HOWTO_MAP);
-  if (!load_round(HOWTO_MAP)) {
+  if (!round_load(HOWTO_MAP)) {
     howto_restore();
     return 0;
   }
-  match_start();
+  round_match_start();
   round_start();
   const int language = settings_language();
   howto.language = language >= 0 && language < LANGUAGES ? language : 0;
@@ -157,7 +157,7 @@ int howto_setup() {
 
 int howto_frame() {
   if (turn_requested()) turn_try_start();
-  battle_frame();  // the script runs its course whatever the battle does
+  round_battle_frame();  // the script runs its course whatever the battle does
   if (!caption_frame()) {
     howto_restore();
     return 1;
@@ -171,7 +171,7 @@ int howto_frame() {
 void howto_restore() {
   mode_set_howto_active(0);
   for (int s = 0; s < PLAYER_SLOTS; s++) player_set_slot_active(s, howto.saved_active[s]);
-  clear_battle();
+  round_clear_battle();
 }
 
 const HowtoStep& howto_script_step(int index) {

@@ -222,7 +222,7 @@ TEST_F(ControlTest, ShieldItemIsSpentEvenWithoutAFreeShield) {
   tank->item_in_use = -1;
   EXPECT_EQ(use_item(tank, 1), 1);  // a second shield on the same tank does nothing
   EXPECT_EQ(tank->items[1], -1);
-  EXPECT_EQ(add_shield(tank), 0);
+  EXPECT_EQ(explosion_add_shield(tank), 0);
 }
 
 TEST_F(ControlTest, PassEndsTheTurn) {
@@ -243,18 +243,18 @@ TEST_F(ControlTest, LookAroundScrollsTheCamera) {
   frame({});
   frame({BUTTON2});
   ASSERT_TRUE(player_in_state(0, PS_LOOKING));
-  set_camera_x(100);
-  set_camera_y(100);
+  camera_set_x(100);
+  camera_set_y(100);
   frame({LEFT, RIGHT, UP, DOWN});  // LEFT and UP win
   EXPECT_EQ(camera_x(), 92);
   EXPECT_EQ(camera_y(), 92);
   EXPECT_EQ(camera_half_x(), 46);
-  set_camera_x(876);
-  set_camera_y(520);
+  camera_set_x(876);
+  camera_set_y(520);
   frame({RIGHT, DOWN});
   EXPECT_EQ(camera_x(), 880);
   EXPECT_EQ(camera_y(), 524);
-  set_camera_x(4);
+  camera_set_x(4);
   frame({LEFT});
   EXPECT_EQ(camera_x(), 0);
   frame({});

@@ -38,27 +38,27 @@ TEST_F(MapTest, ProbeIsEmptyOutsideThePicture) {
   // The sky above the picture holds no ground, whatever the picture's first row holds.
   flat_ground(0, 162);
   EXPECT_EQ(terrain_top(), 558);
-  EXPECT_TRUE(is_solid_at(600, 558));
-  EXPECT_FALSE(is_solid_at(600, 557));
+  EXPECT_TRUE(terrain_solid_at(600, 558));
+  EXPECT_FALSE(terrain_solid_at(600, 557));
 }
 
 TEST_F(MapTest, WithoutAPictureEverythingIsEmptyAndErasingIsHarmless) {
   terrain_attach(0, nullptr, 200, 0);
   EXPECT_EQ(terrain_probe(600, 10), TERRAIN_EMPTY);
-  EXPECT_FALSE(is_solid_at(600, 719));
+  EXPECT_FALSE(terrain_solid_at(600, 719));
   terrain_clear_run(0, 0, 1200);
   terrain_refresh();
-  draw_battle_map();
+  terrain_draw();
 }
 
 TEST_F(MapTest, MapNumbersOutsideTheTableAreRefused) {
-  EXPECT_EQ(load_battle_map(0), 0);
-  EXPECT_EQ(load_battle_map(13), 0);
+  EXPECT_EQ(terrain_load_map(0), 0);
+  EXPECT_EQ(terrain_load_map(13), 0);
   // No archive is open here: the map loads with no ground, every pixel empty.
-  ASSERT_EQ(load_battle_map(2), 1);
+  ASSERT_EQ(terrain_load_map(2), 1);
   EXPECT_EQ(terrain_height(), 162);
   EXPECT_EQ(terrain_top(), 558);
-  EXPECT_FALSE(is_solid_at(600, 700));
+  EXPECT_FALSE(terrain_solid_at(600, 700));
 }
 
 TEST_F(MapTest, OnlyPureRedIsEmpty) {
@@ -67,7 +67,7 @@ TEST_F(MapTest, OnlyPureRedIsEmpty) {
     make_ground(
         100, [](int x) { return x < 600 ? 650 : 800; }, colour);
     EXPECT_EQ(terrain_probe(10, 99), static_cast<int32_t>(colour)) << std::hex << colour;
-    EXPECT_TRUE(is_solid_at(10, 719));
+    EXPECT_TRUE(terrain_solid_at(10, 719));
     EXPECT_EQ(terrain_probe(700, 99), TERRAIN_EMPTY);
   }
 }
@@ -77,11 +77,11 @@ TEST_F(MapTest, ClearRunErasesPixelsToTheRight) {
   int row = 700 - terrain_top();
   terrain_clear_run(100, row, 5);
   for (int x = 98; x < 108; x++) {
-    EXPECT_EQ(is_solid_at(x, 700), x < 100 || x >= 105) << x;
+    EXPECT_EQ(terrain_solid_at(x, 700), x < 100 || x >= 105) << x;
   }
   terrain_clear_run(1195, row, 50);  // clipped at the picture's edge
-  EXPECT_FALSE(is_solid_at(1199, 700));
-  EXPECT_TRUE(is_solid_at(1194, 700));
+  EXPECT_FALSE(terrain_solid_at(1199, 700));
+  EXPECT_TRUE(terrain_solid_at(1194, 700));
   terrain_refresh();
 }
 
@@ -90,8 +90,8 @@ TEST_F(MapTest, SinkingLowersTheWholeGround) {
   terrain_sink(8);
   EXPECT_EQ(terrain_height(), 292);
   EXPECT_EQ(terrain_top(), 428);
-  EXPECT_FALSE(is_solid_at(600, 605));
-  EXPECT_TRUE(is_solid_at(600, 608));
+  EXPECT_FALSE(terrain_solid_at(600, 605));
+  EXPECT_TRUE(terrain_solid_at(600, 608));
 }
 
 // Each picture row has its own colour, so the screen shows which row landed where.
@@ -122,9 +122,9 @@ TEST_F(MapTest, GroundWindowFollowsTheCamera) {
   const Case cases[] = {{524, 34}, {0, -1}, {362, -1}, {363, 195}, {500, 58}};
   for (const Case& c : cases) {
     clear_screen();
-    set_camera_x(400);
-    set_camera_y(c.camera_y);
-    draw_battle_map();
+    camera_set_x(400);
+    camera_set_y(c.camera_y);
+    terrain_draw();
     for (int sy = 0; sy < 196; sy++) {
       uint32_t want = 0;
       if (c.first_screen_row >= 0 && sy >= c.first_screen_row) {
@@ -154,9 +154,9 @@ TEST_F(MapTest, ViewInsideTheGroundFillsTheWholeView) {
   ASSERT_NE(ground, nullptr);
   terrain_attach(0xFC7E0011, ground, 318, 0);  // terrain_top 402
   clear_screen();
-  set_camera_x(0);
-  set_camera_y(450);
-  draw_battle_map();
+  camera_set_x(0);
+  camera_set_y(450);
+  terrain_draw();
   EXPECT_EQ(screen_pixel(5, 0), row_colour(48));
   EXPECT_EQ(screen_pixel(5, 195), row_colour(48 + 195));
   EXPECT_EQ(screen_pixel(5, 196), 0u);
@@ -174,10 +174,10 @@ TEST_F(MapTest, BackgroundScrollsAtHalfTheCameraSpeed) {
   image.frames.push_back(f);
   ASSERT_NE(register_picture(TEST_BACKGROUND, image, 0), nullptr);
   flat_ground(600);
-  set_camera_x(301);
-  set_camera_y(201);
+  camera_set_x(301);
+  camera_set_y(201);
   clear_screen();
-  draw_battle_background();
+  terrain_draw_background();
   // Camera (301, 201) scrolls the background to (150, 100).
   EXPECT_EQ(screen_pixel(0, 0), (150u << 8) | 100u);
   EXPECT_EQ(screen_pixel(7, 9), (157u << 8) | 109u);

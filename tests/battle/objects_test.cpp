@@ -11,7 +11,7 @@ namespace {
 using battle_test::BattleWorld;
 using battle_test::register_animation;
 
-// Calls offer_crate until a crate comes; the calls it took.
+// Calls obj_offer_crate until a crate comes; the calls it took.
 int offer_until_crate() {
   for (int i = 1; i <= 500; i++) {
     if (obj_offer_crate()) return i;
@@ -177,12 +177,12 @@ TEST_F(ObjectsTest, CloudReachIsFortyAcrossAndTwentyUp) {
 
 TEST_F(ObjectsTest, FreshMineShellLaysAMine) {
   ShellRecord s = mine_shell(600, 598);
-  EXPECT_EQ(explode_shell(&s), 1);
+  EXPECT_EQ(explosion_explode_shell(&s), 1);
   EXPECT_EQ(obj_mines_count(), 1);
   EXPECT_EQ(obj_mines_first()->y, 599);
   EXPECT_EQ(obj_mines_first()->shell.beam_phase, 0);
-  EXPECT_EQ(explosions_running(), 0);  // no explosion picture for a laid mine
-  EXPECT_TRUE(is_solid_at(600, 600));  // and no crater
+  EXPECT_EQ(explosion_running(), 0);        // no explosion picture for a laid mine
+  EXPECT_TRUE(terrain_solid_at(600, 600));  // and no crater
 }
 
 TEST_F(ObjectsTest, MineLaidWithinReachGoesOffAtOnce) {
@@ -196,7 +196,7 @@ TEST_F(ObjectsTest, MineLaidWithinReachGoesOffAtOnce) {
     b = place(1, c.kind, 900, 0);
     mode_set_cpu_turn_active(c.cpu);
     ShellRecord s = mine_shell(900 + c.dx, 598);
-    explode_shell(&s);
+    explosion_explode_shell(&s);
     mode_set_cpu_turn_active(0);
     EXPECT_EQ(obj_mines_count(), c.goes_off ? 0 : 1) << c.kind << " " << c.dx;
     EXPECT_EQ(b->hp < b->hp_max, c.goes_off == 1) << c.kind << " " << c.dx;
@@ -205,7 +205,7 @@ TEST_F(ObjectsTest, MineLaidWithinReachGoesOffAtOnce) {
 
 TEST_F(ObjectsTest, MineExplodesWithItsCopiedShell) {
   ShellRecord s = mine_shell(600, 598);
-  explode_shell(&s);
+  explosion_explode_shell(&s);
   explosion_log_clear();
   b = place(1, 12, 590, 1);
   obj_tank_sets_off_mines(b);
@@ -218,7 +218,7 @@ TEST_F(ObjectsTest, MineExplodesWithItsCopiedShell) {
   EXPECT_EQ(log[0].kind, 17);
   // 256 damage at distance 10 with reach 26: 256 - 256 x 100 / 676 = 219.
   EXPECT_EQ(b->hp, 1200 - 219);
-  EXPECT_FALSE(is_solid_at(600, 605));
+  EXPECT_FALSE(terrain_solid_at(600, 605));
 }
 
 TEST_F(ObjectsTest, BlastsSetOffMinesButMinesNeverChain) {
@@ -235,16 +235,16 @@ TEST_F(ObjectsTest, BlastsSetOffMinesButMinesNeverChain) {
   blast.damage = 10;
   blast.blast_radius = 5;
   blast.crater_depth = 3;
-  explode_shell(&blast);
+  explosion_explode_shell(&blast);
   EXPECT_EQ(obj_mines_count(), 1);  // the second mine, 15 away, is out of reach of the first
   blast.x = 515;
   blast.blast_radius = 30;
   ShellRecord mine_blast = blast;
   mine_blast.kind = 17;
   mine_blast.beam_phase = 1;
-  explode_shell(&mine_blast);
+  explosion_explode_shell(&mine_blast);
   EXPECT_EQ(obj_mines_count(), 1);
-  explode_shell(&blast);
+  explosion_explode_shell(&blast);
   EXPECT_EQ(obj_mines_count(), 0);
 }
 

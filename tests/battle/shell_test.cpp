@@ -49,7 +49,7 @@ class ShellTest : public BattleWorld {
     tank->launch_vx = vx;
     tank->launch_vy = vy;
     shell_log_clear();
-    return launch_shot(tank);
+    return shell_launch_shot(tank);
   }
 
   std::vector<ShellRecord*> shells() const {
@@ -114,7 +114,7 @@ TEST_F(ShellTest, DirectionPictureIndex) {
     shell_move(s);
     ASSERT_DOUBLE_EQ(s->vy, c.vy);
     EXPECT_EQ(s->dir_index, c.index) << c.vx << "," << c.vy;
-    shells_clear(tank);
+    shell_clear(tank);
   }
 }
 
@@ -176,8 +176,8 @@ TEST_F(ShellTest, SingleShotTemplate) {
   EXPECT_EQ(s->trail1_on, 0);
   EXPECT_EQ(sfx_count(snd_fire_sound(0)), 1);
   tank->facing = 0;
-  shells_clear(tank);
-  launch_shot(tank);
+  shell_clear(tank);
+  shell_launch_shot(tank);
   EXPECT_EQ(tank->shells_head->x, 296);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ShellTest, NineShellsInThreeGroups) {
   EXPECT_DOUBLE_EQ(list[1]->vx, 3.24);
   EXPECT_DOUBLE_EQ(list[2]->vy, -3.68);
   EXPECT_DOUBLE_EQ(list[2]->vx, 2.76);
-  EXPECT_EQ(shells_live(), 9);
+  EXPECT_EQ(shell_live_count(), 9);
 }
 
 TEST_F(ShellTest, SplitPairOfKind17) {
@@ -247,7 +247,7 @@ TEST_F(ShellTest, ItemShotIsOneShellOfTheWeaponsKind) {
   tank->item_in_use = ITEM_AIM_LOCK_SHOT;
   tank->launch_vx = 3.0;
   tank->launch_vy = -4.0;
-  ASSERT_EQ(launch_shot(tank), 1);
+  ASSERT_EQ(shell_launch_shot(tank), 1);
   auto list = shells();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]->kind, 23);
@@ -262,7 +262,7 @@ TEST_F(ShellTest, HeavyShotDrawsTrailOne) {
   tank->item_in_use = ITEM_HEAVY_SHOT;
   tank->launch_vx = 3.0;
   tank->launch_vy = -4.0;
-  launch_shot(tank);
+  shell_launch_shot(tank);
   EXPECT_EQ(tank->shells_head->trail1_on, 1);
 }
 
@@ -274,8 +274,8 @@ TEST_F(ShellTest, DamageBoostsInRainAndDanger) {
   fire(11, 0, 3.0, -4.0);
   EXPECT_EQ(tank->shells_head->damage, 176);
   tank->hp = 540;
-  shells_clear(tank);
-  launch_shot(tank);
+  shell_clear(tank);
+  shell_launch_shot(tank);
   EXPECT_EQ(tank->shells_head->damage, 264);
 }
 
@@ -283,15 +283,15 @@ TEST_F(ShellTest, FullPoolStopsTheLaunchSilently) {
   ASSERT_EQ(fire(6, 1, 3.0, -4.0), 1);  // nine shells: the pool is full
   snd_sfx_log_clear();
   tank->weapon = 0;
-  EXPECT_EQ(launch_shot(tank), 0);
+  EXPECT_EQ(shell_launch_shot(tank), 0);
   EXPECT_TRUE(sfx().empty());
-  EXPECT_EQ(shells_live(), 9);
+  EXPECT_EQ(shell_live_count(), 9);
   // With one record taken, a nine-shell shot stops after eight.
-  shells_clear(tank);
+  shell_clear(tank);
   air_shell(0, 500.0, 100.0, 0.0, 0.0);
   tank->weapon = 1;
-  EXPECT_EQ(launch_shot(tank), 0);
-  EXPECT_EQ(shells_live(), 9);
+  EXPECT_EQ(shell_launch_shot(tank), 0);
+  EXPECT_EQ(shell_live_count(), 9);
 }
 
 TEST_F(ShellTest, ShellsStandStillOneFrameInTen) {
@@ -300,7 +300,7 @@ TEST_F(ShellTest, ShellsStandStillOneFrameInTen) {
   int moves = 0;
   for (int i = 0; i < 10; i++) {
     int before = s->prev_x + s->prev_y * 10000 + s->x * 7;
-    update_shells(tank);
+    shell_update(tank);
     moves += before != s->prev_x + s->prev_y * 10000 + s->x * 7;
   }
   EXPECT_EQ(moves, 9);
@@ -314,10 +314,10 @@ TEST_F(ShellTest, ShellsLeaveAtTheWorldsEdgesButNotAtTheTop) {
                         {300, 770, 1}, {1150, 769, 0}, {300, -5000, 0}};
   make_ground(320, [](int) { return 2000; });  // no ground anywhere
   for (const Case& c : cases) {
-    shells_clear(tank);
+    shell_clear(tank);
     ShellRecord* s = air_shell(0, c.x, c.y, 0.0, 0.0);
     s->step_countdown = 5;
-    int more = update_shells(tank);
+    int more = shell_update(tank);
     EXPECT_EQ(more, c.removed ? 0 : 1) << c.x << "," << c.y;
     EXPECT_EQ(tank->shells_head == nullptr, c.removed == 1) << c.x << "," << c.y;
   }
@@ -334,7 +334,7 @@ TEST_F(ShellTest, RemovingTheLastChildRemovesTheParent) {
   EXPECT_EQ(shells().size(), 2u);
   EXPECT_EQ(shell_remove(tank, b), 1);
   EXPECT_EQ(tank->shells_head, nullptr);
-  EXPECT_EQ(shells_live(), 0);
+  EXPECT_EQ(shell_live_count(), 0);
   EXPECT_EQ(shell_remove(tank, a), 1);  // not in the list any more: nothing happens
 }
 
@@ -373,7 +373,7 @@ TEST_F(ShellTest, HomingLocksWithinSixtyPixelsWhileDescendingSlowly) {
   EXPECT_DOUBLE_EQ(s->vx, 0.0);
   EXPECT_DOUBLE_EQ(s->vy, 5.0);
   EXPECT_EQ(sfx_count(272), 1);
-  shells_clear(tank);
+  shell_clear(tank);
   struct Case {
     double y, vx, vy;
     int locks;
@@ -383,7 +383,7 @@ TEST_F(ShellTest, HomingLocksWithinSixtyPixelsWhileDescendingSlowly) {
   for (const Case& c : cases) {
     ShellRecord* h = air_shell(11, 300.0, c.y, c.vx, c.vy);
     EXPECT_EQ(shell_home(h), c.locks) << c.y << " " << c.vx << " " << c.vy;
-    shells_clear(tank);
+    shell_clear(tank);
   }
   ShellRecord* item = air_shell(11, 300.0, 539.0, 1.0, 2.0);
   item->item_shot = 1;
@@ -412,7 +412,7 @@ TEST_F(ShellTest, BouncingShellShrinksItsBlastEachHit) {
   for (int frame = 0; frame < 400 && tank->shells_head != nullptr; frame++) {
     int before = 0;
     explosion_log(&before);
-    update_shells(tank);
+    shell_update(tank);
     explosion_log(&n);
     if (n > before && tank->shells_head != nullptr) radii.push_back(s->blast_radius);
   }
@@ -423,11 +423,11 @@ TEST_F(ShellTest, BouncingShellShrinksItsBlastEachHit) {
 TEST_F(ShellTest, TrailsRecordThePreviousPositions) {
   ShellRecord* s = air_shell(1, 500.0, 100.0, 2.0, 0.0);
   s->trail1_on = s->trail2_on = s->trail3_on = 1;
-  update_shells(tank);
+  shell_update(tank);
   EXPECT_EQ(s->trail1_head, 13);
   EXPECT_EQ(s->trail3_head, 19);
   EXPECT_EQ(s->trail1[13].x, 500);
-  for (int i = 0; i < 5; i++) update_shells(tank);
+  for (int i = 0; i < 5; i++) shell_update(tank);
   EXPECT_EQ(s->trail2_head, 8);  // moves back one place every fifth frame
   EXPECT_EQ(s->trail2[8].x, s->prev_x);
 }
@@ -437,10 +437,10 @@ TEST_F(ShellTest, ShellPictureTableRows) {
   EXPECT_EQ(SHELL_PICTURES[ITEM_SHOT_ROW][7], 0xFDED26A8u);
   ShellRecord* s = air_shell(5, 500.0, 100.0, 3.0, -3.0);
   s->item_in_use = ITEM_TELEPORT_SHOT;
-  update_shells(tank);
+  shell_update(tank);
   EXPECT_EQ(s->sprite, SHELL_PICTURES[ITEM_SHOT_ROW][1]);
   s->item_in_use = -1;
-  update_shells(tank);
+  shell_update(tank);
   EXPECT_EQ(s->sprite, SHELL_PICTURES[5][s->dir_index]);
 }
 

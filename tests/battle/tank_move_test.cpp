@@ -326,7 +326,7 @@ TEST_F(TankMoveTest, FallingPastRow770Destroys) {
 TEST_F(TankMoveTest, CameraFollowsAFallingTank) {
   flat_ground(700);
   TankRecord* t = place(0, 0, 600, 1);
-  set_camera_y(100);
+  camera_set_y(100);
   t->y = t->prev_y = 250;
   tank_start_fall(t);
   t->fall_speed = 10.0;
@@ -435,16 +435,16 @@ TEST_F(TankMoveTest, RefreshKeepsDangerStickyExceptForKindEleven) {
   TankRecord* b = place(1, 11, 800, 0);
   a->hp = 300;
   b->hp = 500;  // 41 %: in danger for kind 11
-  refresh_tank_states();
+  tank_refresh_states();
   EXPECT_EQ(a->state, TS_DANGER);
   EXPECT_EQ(b->state, TS_DANGER);
   a->hp = 1000;
   b->hp = 1000;
-  refresh_tank_states();
+  tank_refresh_states();
   EXPECT_EQ(a->state, TS_DANGER);
   EXPECT_EQ(b->state, TS_IDLE);
   b->poisoned = 1;
-  refresh_tank_states();
+  tank_refresh_states();
   EXPECT_EQ(b->state, TS_POISONED);
 }
 

@@ -227,7 +227,7 @@ TEST_F(TankFrameTest, ShotEndEndsTheTurnOrFiresTheDoubleShotAgain) {
   t->launch_vx = 0.0;
   t->launch_vy = 0.0;
   t->item_in_use = 1;
-  launch_shot(t);
+  shell_launch_shot(t);
   t->shells_head->y = 800;
   tank_force_state(t, TS_IDLE);
   step_tank(t);
@@ -235,7 +235,7 @@ TEST_F(TankFrameTest, ShotEndEndsTheTurnOrFiresTheDoubleShotAgain) {
   EXPECT_EQ(t->state, TS_FIRING);
   EXPECT_EQ(t->item_in_use, 0);
   EXPECT_EQ(turn_requested(), 0);
-  launch_shot(t);
+  shell_launch_shot(t);
   t->shells_head->y = 800;
   tank_force_state(t, TS_IDLE);
   step_tank(t);
@@ -246,7 +246,7 @@ TEST_F(TankFrameTest, ShotEndEndsTheTurnOrFiresTheDoubleShotAgain) {
 TEST_F(TankFrameTest, ShieldBreakPlaysTwice) {
   register_animation(SHIELD_BREAK_PICTURE, 3, 0);
   TankRecord* t = place(0, 0, 600, 1);
-  ASSERT_EQ(add_shield(t), 1);
+  ASSERT_EQ(explosion_add_shield(t), 1);
   t->shield_break_plays = 2;
   for (int i = 0; i < 5; i++) step_tank(t);
   EXPECT_EQ(t->shield_break_plays, 1);
@@ -269,11 +269,11 @@ TEST_F(TankFrameTest, HazardsHurtAStandingTank) {
 TEST_F(TankFrameTest, AnyTankFallingLooksAtActiveSlotsOnly) {
   TankRecord* a = place(0, 0, 600, 1);
   place(1, 0, 800, 1);
-  EXPECT_EQ(any_tank_falling(), 0);
+  EXPECT_EQ(tank_any_falling(), 0);
   player_tank(CPU_SLOT)->falling = 1;
-  EXPECT_EQ(any_tank_falling(), 0);
+  EXPECT_EQ(tank_any_falling(), 0);
   a->falling = 1;
-  EXPECT_EQ(any_tank_falling(), 1);
+  EXPECT_EQ(tank_any_falling(), 1);
   player_tank(CPU_SLOT)->falling = 0;
 }
 

@@ -44,7 +44,7 @@ class CpuMatchTest : public CpuWorld {
     player_set_slot_active(CPU_SLOT, 0);
     cpu_reset();
     turn_start_round_clock();
-    match_start();
+    round_match_start();
     player_set_round_index(1);
     round_start();
     shots.clear();
@@ -62,7 +62,7 @@ class CpuMatchTest : public CpuWorld {
       was_cpu_turn = cpu_turn;
       shell_log_clear();
       explosion_log_clear();
-      if (!battle_frame()) return -1;
+      if (!round_battle_frame()) return -1;
       if (cpu_turn) work.push_back(cpu_plan_work());
       note_cpu_shot(cpu_turns);
       if (player_in_state(0, PS_DEFEATED) || player_in_state(CPU_SLOT, PS_DEFEATED)) {

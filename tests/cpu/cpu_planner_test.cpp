@@ -34,8 +34,8 @@ class CpuPlannerTest : public CpuWorld {
   ExplosionLogEntry fly_shot() {
     TankRecord* t = player_tank(CPU_SLOT);
     explosion_log_clear();
-    EXPECT_EQ(launch_shot(t), 1);
-    for (int frame = 0; frame < 3000 && update_shells(t); frame++) {
+    EXPECT_EQ(shell_launch_shot(t), 1);
+    for (int frame = 0; frame < 3000 && shell_update(t); frame++) {
     }
     int n = 0;
     const ExplosionLogEntry* log = explosion_log(&n);
@@ -136,7 +136,7 @@ TEST_F(CpuPlannerTest, PlanningIsSilentAndLeavesTheWorldAlone) {
   mine.owner = player_tank(0);
   ASSERT_EQ(obj_lay_mine(&mine), 1);
   snd_sfx_log_clear();
-  set_camera_x(400);
+  camera_set_x(400);
   start_plan();
   ASSERT_GT(think_until_queued(), 0);
   EXPECT_TRUE(sfx().empty());
@@ -203,7 +203,7 @@ TEST_F(CpuPlannerTest, MemoryGrowsTurnByTurnAndTheShotsCloseIn) {
     flat_ground(600);
     place(0, 0, 800, 0);
     cpu = place(2, 0, 300, 1);
-    shells_clear(cpu);
+    shell_clear(cpu);
   }
   // Round start -20, then + skill + 12 per plan while nothing moves.
   EXPECT_EQ(memory[0], 0);

@@ -153,8 +153,8 @@ TEST_F(CpuQueueTest, ScrollMovesTheCameraOnlyForArgumentsOneAndTwo) {
       {2, 10, 200, 0, 200},    {0, 100, 200, 100, 200}, {3, 100, 200, 100, 200},
   };
   for (const ScrollCase& c : cases) {
-    set_camera_x(c.x);
-    set_camera_y(c.y);
+    camera_set_x(c.x);
+    camera_set_y(c.y);
     cpu_queue_push(cmd(CPU_SCROLL, 3, c.arg));
     ASSERT_EQ(cpu_command_start(t), 1);
     EXPECT_EQ(cpu_command_step(t), 0);

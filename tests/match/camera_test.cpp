@@ -16,7 +16,7 @@ TEST_F(CameraTest, CentringIsLimitedToTheWorld) {
   };
   const Case cases[] = {{0, 0, 0, 0}, {1199, 719, 880, 524}, {600, 360, 440, 262}, {161, 99, 1, 1}};
   for (const Case& c : cases) {
-    center_camera(c.x, c.y);
+    camera_center(c.x, c.y);
     EXPECT_EQ(camera_x(), c.cx);
     EXPECT_EQ(camera_y(), c.cy);
     EXPECT_EQ(camera_half_x(), c.cx / 2);
@@ -25,11 +25,11 @@ TEST_F(CameraTest, CentringIsLimitedToTheWorld) {
 }
 
 TEST_F(CameraTest, PanMakesThirtyOneShrinkingStepsToTheTank) {
-  center_camera(600, 360);
+  camera_center(600, 360);
   TankRecord t{};
   t.x = 800;
   t.y = 300;
-  pan_camera_to(&t);
+  camera_pan_to(&t);
   int steps = 0;
   int last_x = camera_x();
   int biggest = 0;
@@ -45,11 +45,11 @@ TEST_F(CameraTest, PanMakesThirtyOneShrinkingStepsToTheTank) {
 }
 
 TEST_F(CameraTest, PanStopsAtTheWorldsEdge) {
-  center_camera(600, 360);
+  camera_center(600, 360);
   TankRecord t{};
   t.x = 1190;
   t.y = 360;
-  pan_camera_to(&t);
+  camera_pan_to(&t);
   int steps = 0;
   while (camera_pan_step()) steps++;
   EXPECT_LE(steps, 30);  // the steps add up to a little more than the distance
@@ -58,17 +58,17 @@ TEST_F(CameraTest, PanStopsAtTheWorldsEdge) {
 }
 
 TEST_F(CameraTest, PansAreSkippedWhileTheCpuPlans) {
-  center_camera(600, 360);
+  camera_center(600, 360);
   TankRecord t{};
   t.x = 100;
   t.y = 100;
   mode_set_cpu_turn_active(1);
-  pan_camera_to(&t);
+  camera_pan_to(&t);
   EXPECT_EQ(camera_pan_active(), 0);
   mode_set_cpu_turn_active(0);
-  pan_camera_to(&t);
+  camera_pan_to(&t);
   EXPECT_EQ(camera_pan_active(), 1);
-  center_camera(600, 360);
+  camera_center(600, 360);
   EXPECT_EQ(camera_pan_active(), 0);
 }
 

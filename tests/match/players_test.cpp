@@ -259,7 +259,7 @@ TEST_F(PlayersTest, ADrawFromOneShotGivesBothAWinAndTheBannerStays90Frames) {
   s.blast_radius = 24;
   s.crater_depth = 16;
   s.hits_left = 1;
-  explode_shell(&s);
+  explosion_explode_shell(&s);
   // The first loss made slot 1 the provisional winner; the second took that win back.
   EXPECT_TRUE(player_in_state(0, PS_DRAW));
   EXPECT_TRUE(player_in_state(1, PS_DRAW));

@@ -45,11 +45,11 @@ TEST_F(RoundTest, MatchStartClearsTheWinsAndSetsTheStageBanner) {
     player_set_slot_active(1, c.slot1);
     mode_set_demo_active(c.demo);
     mode_set_howto_active(c.howto);
-    set_stage_banner_frames(1);  // as the map load leaves it
+    round_set_stage_banner_frames(1);  // as the map load leaves it
     player_set_round_index(1);
     player_record(0)->round_wins = 2;
-    match_start();
-    EXPECT_EQ(stage_banner_frames(), c.banner);
+    round_match_start();
+    EXPECT_EQ(round_stage_banner_frames(), c.banner);
     EXPECT_EQ(player_round_index(), 0);
     EXPECT_EQ(player_record(0)->round_wins, 0);
   }
@@ -113,39 +113,39 @@ TEST_F(RoundTest, ClearBattleEmptiesEverythingTheBattleLeft) {
   ShellRecord shell{};
   shell.x = 300;
   shell.y = 100;
-  start_beam(&shell);
+  beam_start(&shell);
   ShellRecord tmpl{};
   shell_add(player_tank(0), tmpl);
   obj_start_fire(300, 590);
   ASSERT_EQ(obj_fires_count(), 1);
-  clear_battle();
-  EXPECT_EQ(shells_live(), 0);
+  round_clear_battle();
+  EXPECT_EQ(shell_live_count(), 0);
   EXPECT_EQ(player_tank(0)->shells_head, nullptr);
   EXPECT_EQ(obj_fires_count(), 0);
   EXPECT_EQ(turn_timer_running(), 0);
   EXPECT_EQ(weather_sudden_death(), 0);
   EXPECT_EQ(weather_sudden_death_banner_visible(), 0);
   EXPECT_EQ(beam_active(), 0);
-  EXPECT_EQ(battle_running(), 0);
+  EXPECT_EQ(round_battle_running(), 0);
   EXPECT_EQ(terrain_height(), 0);
 }
 
 // --- Map load -----------------------------------------------------------------------------------
 
 TEST_F(RoundTest, LoadingARoundResetsTheBattle) {
-  EXPECT_EQ(load_round(0), 0);
-  EXPECT_EQ(load_round(13), 0);
-  EXPECT_EQ(battle_running(), 0);
+  EXPECT_EQ(round_load(0), 0);
+  EXPECT_EQ(round_load(13), 0);
+  EXPECT_EQ(round_battle_running(), 0);
   eeprom_write_u8(EE_PLAY_TIME, 0);
   settings_load();
   weather_set_wind(200, 20.0);
   weather_set_raining(1);
   player_tank(1)->kind = 12;
   player_tank(1)->delay_total = 3000;
-  center_camera(0, 0);
+  camera_center(0, 0);
   player_set_round_index(0);
-  ASSERT_EQ(load_round(5), 1);  // without an archive the map has no ground, but it loads
-  EXPECT_EQ(battle_running(), 1);
+  ASSERT_EQ(round_load(5), 1);  // without an archive the map has no ground, but it loads
+  EXPECT_EQ(round_battle_running(), 1);
   EXPECT_EQ(player_map_id(), 5);
   EXPECT_EQ(turn_round_clock(), 40);
   EXPECT_EQ(camera_x(), 440);
@@ -157,7 +157,7 @@ TEST_F(RoundTest, LoadingARoundResetsTheBattle) {
   EXPECT_EQ(player_tank(1)->base_delay, 850);
   EXPECT_EQ(player_tank(1)->delay_total, 0);
   EXPECT_EQ(player_round_index(), 1);
-  EXPECT_EQ(stage_banner_frames(), 1);
+  EXPECT_EQ(round_stage_banner_frames(), 1);
 }
 
 TEST_F(RoundTest, StageDigitsAndTheirPlace) {
@@ -171,9 +171,9 @@ TEST_F(RoundTest, StageDigitsAndTheirPlace) {
                         {12, 38, {STAGE_DIGITS[1], STAGE_DIGITS[2]}}};
   for (const Case& c : cases) {
     player_set_stage(c.stage);
-    ASSERT_EQ(load_round(1), 1);
-    EXPECT_EQ(stage_banner_x(), c.x);
-    EXPECT_EQ(stage_banner_digits(), c.digits);
+    ASSERT_EQ(round_load(1), 1);
+    EXPECT_EQ(round_stage_banner_x(), c.x);
+    EXPECT_EQ(round_stage_banner_digits(), c.digits);
   }
 }
 
@@ -183,7 +183,7 @@ class BannerTest : public RoundTest {
  protected:
   void SetUp() override {
     RoundTest::SetUp();
-    ASSERT_EQ(load_round(3), 1);
+    ASSERT_EQ(round_load(3), 1);
     solid(STAGE_BANNER, 160, 36, 0xFF0000);
     solid(STAGE_DIGITS[3], 36, 40, 0x00FF00);
     solid(ROUND_BANNER, 140, 36, 0x0000FF);
@@ -194,7 +194,7 @@ class BannerTest : public RoundTest {
     *stage_frames = *round_frames = 0;
     for (int f = 0; f < 400; f++) {
       frame([] {
-        stage_banner_step();
+        round_stage_banner_step();
         round_banner_step();
       });
       if (pixel(57, 42) == 0xFF0000u) {
@@ -212,7 +212,7 @@ class BannerTest : public RoundTest {
 TEST_F(BannerTest, AOnePlayerMatchOpensWithTheStageThenTheRound) {
   set_victories(2);
   player_set_slot_active(1, 0);
-  match_start();
+  round_match_start();
   int stage_frames = 0, round_frames = 0;
   uint32_t number = 0;
   count_banners(&stage_frames, &round_frames, &number);
@@ -227,8 +227,8 @@ TEST_F(BannerTest, TwoPlayersSeeOnlyTheRoundBannerAndOneWinNeededShowsNone) {
   };
   for (const Case& c : {Case{2, 90}, Case{3, 90}, Case{1, 0}}) {
     set_victories(c.wins);
-    set_stage_banner_frames(1);
-    match_start();
+    round_set_stage_banner_frames(1);
+    round_match_start();
     int stage_frames = 0, round_frames = 0;
     uint32_t number = 0;
     count_banners(&stage_frames, &round_frames, &number);
@@ -240,7 +240,7 @@ TEST_F(BannerTest, TwoPlayersSeeOnlyTheRoundBannerAndOneWinNeededShowsNone) {
 TEST_F(BannerTest, LaterRoundsShowTheirNumber) {
   set_victories(3);
   player_set_round_index(2);  // the third round
-  set_stage_banner_frames(1);
+  round_set_stage_banner_frames(1);
   int stage_frames = 0, round_frames = 0;
   uint32_t number = 0;
   count_banners(&stage_frames, &round_frames, &number);
@@ -264,7 +264,7 @@ class BattleFrameTest : public RoundTest {
       t->anim_frames = 1;
       t->anim_ticks = 1000;
     }
-    center_camera(600, 500);
+    camera_center(600, 500);
   }
   uint32_t tank_colour() { return pixel(600 - camera_x(), player_tank(0)->y - camera_y()); }
 };
@@ -279,25 +279,25 @@ TEST_F(BattleFrameTest, TheMovingPlayersTankIsDrawnLast) {
       {0, {1, 0, -1}, 0xFF0000}, {1, {0, 1, -1}, 0x0000FF}, {-1, {0, 1, -1}, 0x0000FF}};
   for (const Case& c : cases) {
     turn_set_current_slot(c.current);
-    frame([] { battle_frame(); });
-    EXPECT_EQ(tank_draw_order(), c.order) << c.current;
+    frame([] { round_battle_frame(); });
+    EXPECT_EQ(round_tank_draw_order(), c.order) << c.current;
     EXPECT_EQ(tank_colour(), c.on_top) << c.current;
   }
   player_set_slot_active(CPU_SLOT, 1);
   player_record(CPU_SLOT)->tank = *player_tank(1);
   turn_set_current_slot(1);
-  battle_frame();
-  EXPECT_EQ(tank_draw_order(), (std::array<int, 3>{2, 0, 1}));
+  round_battle_frame();
+  EXPECT_EQ(round_tank_draw_order(), (std::array<int, 3>{2, 0, 1}));
 }
 
 TEST_F(BattleFrameTest, TheHudIsDrawnOverTheWorldAndSuddenDeathReplacesTheSky) {
   solid(HUD_PANELS[0], 320, 56, 0x202020);
   turn_set_current_slot(0);
-  center_camera(600, 600);  // the tanks stand in the rows the panel covers
-  frame([] { battle_frame(); });
+  camera_center(600, 600);  // the tanks stand in the rows the panel covers
+  frame([] { round_battle_frame(); });
   EXPECT_EQ(pixel(0, 239), 0x202020u);
   weather_start_sudden_death();
-  for (int f = 0; f < 5; f++) frame([] { battle_frame(); });
+  for (int f = 0; f < 5; f++) frame([] { round_battle_frame(); });
   EXPECT_EQ(pixel(0, 0), 0u);  // black between the flashes
 }
 
@@ -307,7 +307,7 @@ TEST_F(BattleFrameTest, AWonRoundLoadsTheNextMapWhenTheMatchGoesOn) {
   tank_destroy(player_tank(1));
   int frames = 0;
   while (player_round_index() == 0) {
-    ASSERT_EQ(battle_frame(), 1);
+    ASSERT_EQ(round_battle_frame(), 1);
     ASSERT_LE(++frames, 400);
   }
   EXPECT_EQ(frames, 291);
@@ -317,14 +317,14 @@ TEST_F(BattleFrameTest, AWonRoundLoadsTheNextMapWhenTheMatchGoesOn) {
   EXPECT_EQ(player_map_id(), battle_map_number());
   EXPECT_EQ(turn_requested(), 1);
   EXPECT_EQ(camera_tour_running(), 1);
-  EXPECT_EQ(stage_banner_frames(), 1);  // the second round shows only the round banner
+  EXPECT_EQ(round_stage_banner_frames(), 1);  // the second round shows only the round banner
 }
 
 TEST_F(BattleFrameTest, TheLastWinEndsTheBattleAndDropsTheLoser) {
   turn_set_current_slot(0);
   tank_destroy(player_tank(1));
   int frames = 0;
-  while (battle_frame()) ASSERT_LE(++frames, 400);
+  while (round_battle_frame()) ASSERT_LE(++frames, 400);
   EXPECT_EQ(frames, 290);
   EXPECT_EQ(player_slot_active(0), 1);
   EXPECT_EQ(player_slot_active(1), 0);
@@ -350,7 +350,7 @@ TEST_F(RoundTest, ABeamOverAColumnWithoutGroundStrikesTheBottomOfTheWorld) {
   tmpl.crater_depth = 10;
   ASSERT_EQ(shell_add(t, tmpl), 1);
   ShellRecord* s = t->shells_head;
-  ASSERT_EQ(start_beam(s), 1);
+  ASSERT_EQ(beam_start(s), 1);
   int frames = 0;
   while (beam_step() && beam_active()) ASSERT_LE(++frames, 200);
   EXPECT_EQ(s->frozen, 0);

@@ -159,7 +159,7 @@ class TurnStartTest : public TurnTest {
     turn_reset_cycle();
     turn_end();  // the round's first request
   }
-  // Calls try_start_turn until it sets a turn up; the number of calls, or -1.
+  // Calls turn_try_start until it sets a turn up; the number of calls, or -1.
   int calls_until_start(int limit = 200) {
     for (int n = 1; n <= limit; n++) {
       if (turn_try_start()) return n;
@@ -185,7 +185,7 @@ TEST_F(TurnStartTest, NothingStartsWhileTheBeamRunsOrATankFalls) {
   ShellRecord shell{};
   shell.x = 500;
   shell.y = 200;
-  start_beam(&shell);
+  beam_start(&shell);
   for (int i = 0; i < 50; i++) EXPECT_EQ(turn_try_start(), 0);
   beam_stop();
   b->falling = 1;
@@ -197,7 +197,7 @@ TEST_F(TurnStartTest, NothingStartsWhileTheBeamRunsOrATankFalls) {
 }
 
 TEST_F(TurnStartTest, DuringTheOpeningTourTheTurnIsChosenButNotSetUp) {
-  start_camera_tour();
+  camera_start_tour();
   EXPECT_EQ(turn_try_start(), 0);
   EXPECT_EQ(turn_current_slot(), 0);
   EXPECT_EQ(turn_requested(), 0);
@@ -360,7 +360,7 @@ TEST_F(TurnTest, TheTurnMarkerBobs35PixelsAboveTheMovingTank) {
   turn_end();
   turn_try_start();
   ASSERT_EQ(turn_current_slot(), 1);
-  center_camera(b->x, b->y);
+  camera_center(b->x, b->y);
   frame([this] { hud_turn_marker_step(b); });
   EXPECT_EQ(pixel(b->x - camera_x(), b->y - camera_y() - 35), 0x00FF00u);
   EXPECT_EQ(pixel(b->x - camera_x(), b->y - camera_y() - 36), 0u);

@@ -27,7 +27,7 @@ int first_of(const RunResult& r, const char* scene, int from = 0) {
 }
 
 // The first frame of the first battle from `from` on (the battle object present).
-const Json* battle_frame(const RunResult& r, int from = 0) {
+const Json* round_battle_frame(const RunResult& r, int from = 0) {
   for (const Json& f : r.frames)
     if (f["frame"].as_int() >= from && f["scene"].text == "battle" && f.has("battle")) return &f;
   return nullptr;
@@ -96,7 +96,7 @@ TEST_P(OnePlayerGame, TheSelectionDecidesBothKindsAndTheShopSpendsTheScore) {
                              {"--frames", std::to_string(shop + 120)});
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(scene_at(r, 21), "select");
-  const Json* b = battle_frame(r);
+  const Json* b = round_battle_frame(r);
   ASSERT_NE(b, nullptr);
   // One human: no map selection, the battle is on stage 1's map.
   EXPECT_EQ(first_of(r, "mapselect"), -1);
@@ -170,7 +170,7 @@ TEST(TwoPlayerGame, ANewcomerInTheShopSendsBothBackToSelectionAndTheFirstJoinerP
   for (int f = join; f < select; ++f) ASSERT_EQ(scene_at(r, f), "join") << f;
   const int mapselect = first_of(r, "mapselect", select);
   ASSERT_GT(mapselect, first_of(r, "shop", select));
-  const Json* b = battle_frame(r);
+  const Json* b = round_battle_frame(r);
   ASSERT_NE(b, nullptr);
   EXPECT_GT((*b)["frame"].as_int(), 1570);
   EXPECT_EQ((*b)["map"].as_int(), 3);
@@ -244,7 +244,7 @@ TEST(ContinueAndGameOver, ACoinResetsTheCountAndStartRejoins) {
   // START takes the credit and the selection is shown again (no match was won).
   EXPECT_EQ(scene_at(r, 2701), "select");
   EXPECT_EQ(r.frames[2701]["credits"].as_int(), 0);
-  const Json* b = battle_frame(r, 2701);
+  const Json* b = round_battle_frame(r, 2701);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ((*b)["stage"].as_int(), 1);  // the stage was not won
   EXPECT_EQ(slot_of(*b, 0)["active"].as_int(), 1);
@@ -296,7 +296,7 @@ TEST(Ending, AfterTheLastStageTheCreditsRollAndTheNextGameStartsFromEmptySlots) 
   const int logo = first_of(r, "logo", ending);
   EXPECT_EQ(logo, 3546);
   // The next game: stage 1 again, only the new player and the CPU in the battle.
-  const Json* b = battle_frame(r, logo);
+  const Json* b = round_battle_frame(r, logo);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ((*b)["stage"].as_int(), 1);
   EXPECT_EQ(slot_of(*b, 0)["active"].as_int(), 1);
@@ -356,7 +356,7 @@ TEST_P(CheatKey, TheSequenceAtSelectionGivesKind12) {
   const std::vector<uint8_t> e = factory_store({{EE_CHEAT_KEY, static_cast<uint8_t>(c.cheat_key)}});
   RunResult r = run_headless(cheat_script(c.presses), {"--frames", "200"}, &e);
   ASSERT_EQ(r.status, 0);
-  const Json* b = battle_frame(r);
+  const Json* b = round_battle_frame(r);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(slot_of(*b, 0)["tank"]["kind"].as_int(), c.kind);
   expect_nothing_missing(r);

@@ -29,7 +29,7 @@ class DemoTest : public AttractWorld {
     EXPECT_EQ(player_slot_active(1), 0);
     EXPECT_EQ(player_slot_active(CPU_SLOT), 1);
     EXPECT_EQ(mode_demo_active(), 0);
-    EXPECT_EQ(battle_running(), 0) << "the battle is cleared";
+    EXPECT_EQ(round_battle_running(), 0) << "the battle is cleared";
     EXPECT_EQ(turn_timer_running(), 0);
   }
 };
@@ -54,7 +54,7 @@ TEST_F(DemoTest, RunsTwelveHundredFramesAsABattleOfTheCpuAgainstItself) {
     seen.slots_joined &= player_slot_active(0) && player_slot_active(CPU_SLOT);
     for (int s = 0; s < 2; s++) seen.prompts += player_record(s)->prompt_image != 0;
     seen.music |= snd_current_music();
-    seen.battle &= battle_running();
+    seen.battle &= round_battle_running();
     for (int id : take_sfx()) seen.sfx.insert(id);
   };
   EXPECT_EQ(scene_demo(), 1);

@@ -169,7 +169,7 @@ TEST_F(HowtoTest, StepsLast201FramesAndQueueTheirCommand) {
   }
   EXPECT_EQ(crates, 0) << "no supply crates in the lesson";
   EXPECT_EQ(mode_howto_active(), 0);
-  EXPECT_EQ(battle_running(), 0);
+  EXPECT_EQ(round_battle_running(), 0);
   EXPECT_EQ(player_slot_active(0), 0);
   EXPECT_EQ(plates, SCRIPT_FRAMES - 1) << "the title plate on every frame";
 }
@@ -227,7 +227,7 @@ TEST_P(HowtoExitTest, LeavesAfterTheFrameAndPutsEverythingBack) {
   EXPECT_EQ(scene_howto(), c.result);
   EXPECT_EQ(keyboard.polls, c.result ? SCRIPT_FRAMES - 1 : 1001);
   EXPECT_EQ(mode_howto_active(), 0);
-  EXPECT_EQ(battle_running(), 0);
+  EXPECT_EQ(round_battle_running(), 0);
   EXPECT_EQ(player_slot_active(0), 0);
   EXPECT_EQ(player_slot_active(CPU_SLOT), 1);
 }

@@ -128,7 +128,7 @@ class AttractWorld : public ::testing::Test {
   }
 
   void TearDown() override {
-    clear_battle();
+    round_clear_battle();
     mode_set_demo_active(0);
     mode_set_howto_active(0);
     for (int s = 0; s < PLAYER_SLOTS; s++) player_set_slot_active(s, 0);

@@ -79,7 +79,7 @@ class BattleWorld : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (int s = 0; s < PLAYER_SLOTS; s++) shells_clear(player_tank(s));
+    for (int s = 0; s < PLAYER_SLOTS; s++) shell_clear(player_tank(s));
     terrain_attach(0, nullptr, 0, 0);
     gfx_release_all();
     gfx_set_renderer(nullptr);
@@ -171,7 +171,7 @@ class BattleWorld : public ::testing::Test {
     t->x = x;
     t->facing = facing;
     t->y = terrain_top();
-    while (t->y < WORLD_HEIGHT && !is_solid_at(t->x, t->y)) t->y++;
+    while (t->y < WORLD_HEIGHT && !terrain_solid_at(t->x, t->y)) t->y++;
     t->y--;
     t->prev_x = t->x;
     t->prev_y = t->y;

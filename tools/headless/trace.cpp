@@ -149,7 +149,7 @@ void battle_object(JsonOut& j) {
   j.num(camera_x());
   j.num(camera_y());
   j.close_array();
-  j.key("shells").num(shells_live());
+  j.key("shells").num(shell_live_count());
   battle_slots(j);
   battle_events(j);
   j.key("wind_force").dbl(weather_wind_force());
@@ -173,7 +173,7 @@ std::string trace_frame_line() {
   j.key("sfx").open_array();
   for (int i = 0; i < count; ++i) j.num(sfx[i]);
   j.close_array();
-  if (battle_running()) battle_object(j);
+  if (round_battle_running()) battle_object(j);
   j.close();
   return j.text();
 }
