@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -364,20 +363,14 @@ TEST(AssetPack, PreviewsAreMiniaturesOfTheGrounds) {
 }
 
 #ifdef TV_BUILD_DIR
-// The tool itself: same bytes twice, entries in id order, quick and small.
-TEST(AssetPackTool, WritesTheSameSmallArchiveQuickly) {
+// The tool itself: same bytes twice, entries in id order, small. How long it takes is measured
+// by bench/run, where a loaded machine cannot fail the suite.
+TEST(AssetPackTool, WritesTheSameSmallArchive) {
   std::string dir = make_run_dir();
   std::string tool = std::string(TV_BUILD_DIR) + "/tollvane-assetpack";
   std::string a = dir + "/a.zip", b = dir + "/b.zip";
-  auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(std::system((tool + " --out " + a + " > /dev/null").c_str()), 0);
-  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(std::system((tool + " --out " + b + " > /dev/null").c_str()), 0);
-#if defined(__SANITIZE_ADDRESS__) || TV_HAS_ASAN
-  (void)secs;  // sanitizer builds run several times slower; the time is measured in release
-#else
-  EXPECT_LT(secs, 20.0);
-#endif
   std::string bytes_a = read_file(a), bytes_b = read_file(b);
   EXPECT_EQ(bytes_a, bytes_b);
   EXPECT_LT(bytes_a.size(), 32u * 1024 * 1024);
