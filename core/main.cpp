@@ -3,11 +3,14 @@
 // the game runs exactly as the cabinet does.
 //
 //   tollvane [--frames N] [--frame-log FILE] [--shot N:FILE.png]...
+//   tollvane --check
 //
 // --frames N        after N presented frames, quit exactly as closing the window does
 // --frame-log FILE  one line per finished frame: number, presented or dropped, lateness, gap and
 //                   the processor time the game thread used since the previous frame
 // --shot N:FILE     save what the window shows at frame N (window size) as PNG
+// --check           no game: report where the archive and the settings store are, whether they
+//                   read and write, and every id the archive lacks or cannot decode; exit 0 or 1
 // With any option the game prints "missing: N" and the missing ids at exit, as the runner does.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "assets/res.h"
+#include "core/check.h"
 #include "core/platform.h"
 #include "core/sequence.h"
 #include "core/sys.h"
@@ -228,6 +232,7 @@ int install_diagnostics() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--check") return check_run(stdout);
   if (int bad = parse_options(argc, argv)) return bad;
   if (diag.enabled)
     if (int bad = install_diagnostics()) return bad;
