@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/pack/names.h"
+
 // 1 when the bytes start as a RIFF WAVE file.
 int sounds_is_wav(const std::vector<uint8_t>& bytes);
 // 1 when SDL's WAV loader reads the bytes; else 0 with its reason in why.
@@ -22,3 +24,7 @@ int sounds_mixer_loads(const std::vector<uint8_t>& bytes, int music, std::string
 int sounds_ogg_whole(const std::vector<uint8_t>& bytes, std::string& why);
 // 1 when the WAV's chunks up to its sound data all lie within the file; else 0 with the reason.
 int sounds_wav_whole(const std::vector<uint8_t>& bytes, std::string& why);
+// The whole check of a sound or music file for its id, in the order the reasons are worth
+// reading: the kind suits the id's range, the file's own structure is whole, and the game's mixer
+// loads it. 1 when it fits; else 0 with the reason in why. A .bin file always fits.
+int sounds_fit(uint32_t id, ArtKind kind, const std::vector<uint8_t>& bytes, std::string& why);
