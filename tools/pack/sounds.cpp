@@ -4,10 +4,17 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "audio/snd.h"
 #include "tools/pack/names.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -17,6 +24,9 @@ constexpr uint8_t OGG_FIRST_PAGE = 0x02;
 constexpr size_t OGG_FLAGS_AT = 5;
 constexpr char VORBIS_ID[] = "\x01vorbis";
 constexpr size_t VORBIS_ID_SIZE = sizeof VORBIS_ID - 1;
+// A decode that takes longer than this is a decoder caught in a crafted stream.
+constexpr unsigned DECODE_SECONDS = 30;
+constexpr size_t REASON_MAX = 512;
 
 // The mixer opened as the game opens it, on SDL's dummy audio driver (no sound card needed).
 struct MixerState {
@@ -73,6 +83,87 @@ size_t ogg_page(const std::vector<uint8_t>& b, size_t at) {
   return ogg_crc(b.data() + at, length) == le32_at(b, at + OGG_CRC_AT) ? length : 0;
 }
 
+// Loads the bytes in this process, the mixer already open.
+int mixer_loads_here(const std::vector<uint8_t>& bytes, int music, std::string& why) {
+  const int size = static_cast<int>(bytes.size());
+  // The whole file is decoded, as the game does for an effect, so a damaged or cut stream is
+  // found here and not by the cabinet.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+  if (!chunk) {
+    why = Mix_GetError();
+    return 0;
+  }
+  Mix_FreeChunk(chunk);
+  if (!music) return 1;
+  Mix_Music* track = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+  if (!track) {
+    why = Mix_GetError();
+    return 0;
+  }
+  Mix_FreeMusic(track);
+  return 1;
+}
+
+#ifdef _WIN32
+int mixer_loads_apart(const std::vector<uint8_t>& bytes, int music, std::string& why) {
+  return mixer_loads_here(bytes, music, why);
+}
+#else
+// The reason a child process sent, up to its end.
+std::string read_reason(int fd) {
+  std::string reason;
+  char buf[256];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || reason.size() > REASON_MAX) break;
+    reason.append(buf, static_cast<size_t>(n));
+  }
+  return reason.substr(0, REASON_MAX);
+}
+
+int wait_for(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return status;
+}
+
+// Decodes in a child process, so a decoder that crashes or hangs on a crafted stream takes only
+// the child with it and the file is refused (seen: a damaged Vorbis setup header behind right
+// page checksums makes the decoder divide by zero). The child sends its refusal's reason back.
+int mixer_loads_apart(const std::vector<uint8_t>& bytes, int music, std::string& why) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    why = "the decoder cannot be started";
+    return 0;
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    alarm(DECODE_SECONDS);
+    std::string reason;
+    const int ok = mixer_loads_here(bytes, music, reason);
+    const ssize_t sent = write(fds[1], reason.data(), std::min(reason.size(), REASON_MAX));
+    _exit(ok && sent >= 0 ? 0 : 1);
+  }
+  close(fds[1]);
+  const std::string reason = child > 0 ? read_reason(fds[0]) : std::string();
+  close(fds[0]);
+  const int status = child > 0 ? wait_for(child) : -1;
+  if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 1;
+  if (child < 0 || status < 0)
+    why = "the decoder cannot be started";
+  else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+    why = "the decoder did not finish in " + std::to_string(DECODE_SECONDS) + " s";
+  else if (WIFSIGNALED(status))
+    why = "the decoder crashed on it (signal " + std::to_string(WTERMSIG(status)) + ")";
+  else
+    why = reason.empty() ? "the decoder refused it" : reason;
+  return 0;
+}
+#endif
+
 }  // namespace
 
 int sounds_is_wav(const std::vector<uint8_t>& bytes) {
@@ -119,23 +210,7 @@ int sounds_mixer_loads(const std::vector<uint8_t>& bytes, int music, std::string
     why = std::string("the mixer cannot be opened (") + Mix_GetError() + ")";
     return 0;
   }
-  const int size = static_cast<int>(bytes.size());
-  // The whole file is decoded, as the game does for an effect, so a damaged or cut stream is
-  // found here and not by the cabinet.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
-  if (!chunk) {
-    why = Mix_GetError();
-    return 0;
-  }
-  Mix_FreeChunk(chunk);
-  if (!music) return 1;
-  Mix_Music* track = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
-  if (!track) {
-    why = Mix_GetError();
-    return 0;
-  }
-  Mix_FreeMusic(track);
-  return 1;
+  return mixer_loads_apart(bytes, music, why);
 }
 
 int sounds_ogg_whole(const std::vector<uint8_t>& bytes, std::string& why) {

@@ -17,7 +17,8 @@ int sounds_is_ogg_vorbis(const std::vector<uint8_t>& bytes);
 int sounds_game_plays(uint32_t id);
 // 1 when the game's mixer loads the bytes: decoded whole as an effect and, with music, opened
 // as a music stream too; else 0 with the mixer's reason in why. Opens the mixer on SDL's dummy
-// audio driver on first use.
+// audio driver on first use. The decoding runs in a child process (where there are processes):
+// a file that crashes the decoder or keeps it busy past 30 s is refused, the tool goes on.
 int sounds_mixer_loads(const std::vector<uint8_t>& bytes, int music, std::string& why);
 // 1 when every OGG page is whole with a right checksum and the stream has its last page; else
 // 0 with the reason in why (a cut or bit-flipped file the mixer would partly play).
