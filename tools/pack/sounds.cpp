@@ -141,6 +141,9 @@ int mixer_loads_apart(const std::vector<uint8_t>& bytes, int music, std::string&
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
+    // The child dies plainly of whatever the decoder does: no crash handler of the parent's
+    // (a sanitizer's or fuzzer's) reports it or writes files for it.
+    for (int sig : {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGABRT}) std::signal(sig, SIG_DFL);
     alarm(DECODE_SECONDS);
     std::string reason;
     const int ok = mixer_loads_here(bytes, music, reason);
@@ -265,16 +268,18 @@ int sounds_fit(uint32_t id, ArtKind kind, const std::vector<uint8_t>& bytes, std
     return 0;
   }
   std::string sdl;
-  if (kind == ART_WAV && !sounds_wav_readable(bytes, sdl)) {
-    why = "not a WAV file SDL can read (" + sdl + ")";
-    return 0;
-  }
+  // The file's own structure first: SDL's reader believes a chunk's claimed size and asks for
+  // that much memory (4 GB for a 1 KB file claiming it) before it finds the file shorter.
   if (kind == ART_OGG && !sounds_ogg_whole(bytes, sdl)) {
     why = "damaged OGG: " + sdl;
     return 0;
   }
-  if (kind == ART_WAV && !sounds_wav_whole(bytes, sdl)) {
+  if (kind == ART_WAV && sounds_is_wav(bytes) && !sounds_wav_whole(bytes, sdl)) {
     why = "damaged WAV: " + sdl;
+    return 0;
+  }
+  if (kind == ART_WAV && !sounds_wav_readable(bytes, sdl)) {
+    why = "not a WAV file SDL can read (" + sdl + ")";
     return 0;
   }
   if (!sounds_mixer_loads(bytes, range == RANGE_MUSIC ? 1 : 0, sdl)) {
