@@ -12,6 +12,7 @@
 #include "assets/res_limits.h"
 #include "audio/snd.h"
 #include "cabinet/eeprom.h"
+#include "core/apart.h"
 #include "core/catalog.h"
 #include "core/file_check.h"
 #include "core/platform.h"
@@ -104,11 +105,27 @@ const char* kind_name(ResId id) {
   return "picture";
 }
 
+// Sounds and music decode through outside libraries, which a crafted stream can crash (seen: a
+// damaged Vorbis setup header makes the decoder divide by zero), so each decodes in a child
+// process and such an entry is reported, not fatal to the check.
+constexpr unsigned DECODE_SECONDS = 30;
+
+int sound_decodes(ResId id, std::string& note) {
+  const auto work = [id](std::string&) {
+    if (id <= 255) return snd_music_loads(static_cast<int>(id));
+    return res_load(id, 0).kind == RES_SOUND ? 1 : 0;
+  };
+  std::string reason;
+  const ApartResult r = apart_run(work, DECODE_SECONDS, reason);
+  if (r == APART_CRASHED) note = ": it crashes the decoder, and so the game";
+  if (r == APART_TIMED_OUT) note = ": the decoder does not finish with it";
+  return r == APART_DONE;
+}
+
 // Decodes one entry with the loader the game uses for its kind; the picture leaves the cache at
 // once, so the check holds one picture at a time.
-int decodes(ResId id) {
-  if (id >= 1 && id <= 255) return snd_music_loads(static_cast<int>(id));
-  if (id >= 256 && id <= 511) return check.audio_up && res_load(id, 0).kind == RES_SOUND;
+int decodes(ResId id, std::string& note) {
+  if (id >= 1 && id <= 511) return check.audio_up && sound_decodes(id, note);
   const int ok = res_load(id, 0).kind == RES_IMAGE;
   gfx_release_all();
   return ok;
@@ -122,10 +139,11 @@ void check_ids() {
   char name[16];
   for (ResId id : ids) {
     std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(id));
+    std::string note;
     if (!res_has(id))
       problem("missing ", std::string(name) + " (" + kind_name(id) + ")");
-    else if (!decodes(id))
-      problem("damaged ", std::string(name) + " (" + kind_name(id) + ")");
+    else if (!decodes(id, note))
+      problem("damaged ", std::string(name) + " (" + kind_name(id) + ")" + note);
   }
 }
 

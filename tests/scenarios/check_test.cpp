@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,18 +76,19 @@ const ResId SOUND = SND_COIN;
 const ResId MUSIC = SND_MUSIC_IDS[0];
 const ResId CRC_PICTURE = TITLE_PICTURE;
 
-// A copy of our pack with entries removed and others replaced; unchanged entries are copied
-// without being compressed again.
+const std::string GARBAGE = "these bytes are neither a picture nor a sound";
+
+// A copy of our pack with entries removed and others replaced by the given bytes; unchanged
+// entries are copied without being compressed again.
 void write_variant(const std::string& path, const std::vector<ResId>& removed,
-                   const std::vector<ResId>& garbled) {
+                   const std::map<ResId, std::string>& replaced) {
   fs::copy_file(OUR_PACK, path);
   int error = 0;
   zip_t* z = zip_open(path.c_str(), 0, &error);
   ASSERT_NE(z, nullptr);
-  static const char GARBAGE[] = "these bytes are neither a picture nor a sound";
   for (ResId id : removed) zip_delete(z, zip_name_locate(z, hex_id(id).c_str(), 0));
-  for (ResId id : garbled) {
-    zip_source_t* src = zip_source_buffer(z, GARBAGE, sizeof GARBAGE, 0);
+  for (const auto& [id, bytes] : replaced) {
+    zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
     ASSERT_EQ(zip_file_replace(z, zip_name_locate(z, hex_id(id).c_str(), 0), src, 0), 0);
   }
   ASSERT_EQ(zip_close(z), 0);
@@ -182,7 +184,7 @@ const std::vector<CheckCase>& cases() {
         "3 problems\n"}},
       {"an entry of each kind that does not decode",
        [](const CheckRun& run) {
-         write_variant(run.archive(), {}, {PICTURE, SOUND, MUSIC});
+         write_variant(run.archive(), {}, {{PICTURE, GARBAGE}, {SOUND, GARBAGE}, {MUSIC, GARBAGE}});
        },
        1,
        {"  damaged " + hex_id(PICTURE) + " (picture)\n",
@@ -195,6 +197,14 @@ const std::vector<CheckCase>& cases() {
        },
        1,
        {"  damaged " + hex_id(CRC_PICTURE) + " (picture)\n", "1 problem\n"}},
+      {"a sound that crashes the decoder",
+       [](const CheckRun& run) {
+         const std::string crashes =
+             read_file(TV_SOURCE_DIR "/tests/tools/data/vorbis_setup_divides_by_zero.ogg");
+         write_variant(run.archive(), {}, {{SOUND, crashes}});
+       },
+       1,
+       {"  damaged " + hex_id(SOUND) + " (sound): it crashes the decoder", "1 problem\n"}},
       {"no archive", [](const CheckRun&) {}, 1, {"  unreadable: not found\n"}},
       {"a folder as the archive",
        [](const CheckRun& run) { fs::create_directory(run.archive()); },

@@ -4,17 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "audio/snd.h"
+#include "core/apart.h"
 #include "tools/pack/names.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -26,7 +20,6 @@ constexpr char VORBIS_ID[] = "\x01vorbis";
 constexpr size_t VORBIS_ID_SIZE = sizeof VORBIS_ID - 1;
 // A decode that takes longer than this is a decoder caught in a crafted stream.
 constexpr unsigned DECODE_SECONDS = 30;
-constexpr size_t REASON_MAX = 512;
 
 // The mixer opened as the game opens it, on SDL's dummy audio driver (no sound card needed).
 struct MixerState {
@@ -104,68 +97,30 @@ int mixer_loads_here(const std::vector<uint8_t>& bytes, int music, std::string& 
   return 1;
 }
 
-#ifdef _WIN32
-int mixer_loads_apart(const std::vector<uint8_t>& bytes, int music, std::string& why) {
-  return mixer_loads_here(bytes, music, why);
-}
-#else
-// The reason a child process sent, up to its end.
-std::string read_reason(int fd) {
-  std::string reason;
-  char buf[256];
-  for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || reason.size() > REASON_MAX) break;
-    reason.append(buf, static_cast<size_t>(n));
-  }
-  return reason.substr(0, REASON_MAX);
-}
-
-int wait_for(pid_t child) {
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return status;
-}
-
 // Decodes in a child process, so a decoder that crashes or hangs on a crafted stream takes only
 // the child with it and the file is refused (seen: a damaged Vorbis setup header behind right
-// page checksums makes the decoder divide by zero). The child sends its refusal's reason back.
+// page checksums makes the decoder divide by zero).
 int mixer_loads_apart(const std::vector<uint8_t>& bytes, int music, std::string& why) {
-  int fds[2];
-  if (pipe(fds) != 0) {
-    why = "the decoder cannot be started";
-    return 0;
+  std::string reason;
+  const auto work = [&bytes, music](std::string& r) { return mixer_loads_here(bytes, music, r); };
+  switch (apart_run(work, DECODE_SECONDS, reason)) {
+    case APART_DONE:
+      return 1;
+    case APART_REFUSED:
+      why = reason.empty() ? "the decoder refused it" : reason;
+      return 0;
+    case APART_CRASHED:
+      why = "the decoder crashed on it";
+      return 0;
+    case APART_TIMED_OUT:
+      why = "the decoder did not finish in " + std::to_string(DECODE_SECONDS) + " s";
+      return 0;
+    case APART_NO_CHILD:
+      break;
   }
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    // The child dies plainly of whatever the decoder does: no crash handler of the parent's
-    // (a sanitizer's or fuzzer's) reports it or writes files for it.
-    for (int sig : {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGABRT}) std::signal(sig, SIG_DFL);
-    alarm(DECODE_SECONDS);
-    std::string reason;
-    const int ok = mixer_loads_here(bytes, music, reason);
-    const ssize_t sent = write(fds[1], reason.data(), std::min(reason.size(), REASON_MAX));
-    _exit(ok && sent >= 0 ? 0 : 1);
-  }
-  close(fds[1]);
-  const std::string reason = child > 0 ? read_reason(fds[0]) : std::string();
-  close(fds[0]);
-  const int status = child > 0 ? wait_for(child) : -1;
-  if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 1;
-  if (child < 0 || status < 0)
-    why = "the decoder cannot be started";
-  else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-    why = "the decoder did not finish in " + std::to_string(DECODE_SECONDS) + " s";
-  else if (WIFSIGNALED(status))
-    why = "the decoder crashed on it (signal " + std::to_string(WTERMSIG(status)) + ")";
-  else
-    why = reason.empty() ? "the decoder refused it" : reason;
+  why = "the decoder cannot be started";
   return 0;
 }
-#endif
 
 }  // namespace
 
