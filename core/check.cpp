@@ -27,7 +27,6 @@ struct CheckState {
   int problems = 0;
   SDL_Surface* target = nullptr;  // the software renderer's surface: pictures decode, nothing shows
   SDL_Renderer* renderer = nullptr;
-  int audio_up = 0;
 };
 
 CheckState check;
@@ -110,13 +109,20 @@ const char* kind_name(ResId id) {
 // process and such an entry is reported, not fatal to the check.
 constexpr unsigned DECODE_SECONDS = 30;
 
+// The child opens the mixer itself, so this process never runs an audio thread whose locks a
+// child could inherit held.
 int sound_decodes(ResId id, std::string& note) {
-  const auto work = [id](std::string&) {
+  const auto work = [id](std::string& reason) {
+    if (!snd_open()) {
+      reason = "the mixer did not start";
+      return 0;
+    }
     if (id <= 255) return snd_music_loads(static_cast<int>(id));
     return res_load(id, 0).kind == RES_SOUND ? 1 : 0;
   };
   std::string reason;
   const ApartResult r = apart_run(work, DECODE_SECONDS, reason);
+  if (r == APART_REFUSED && !reason.empty()) note = ": " + reason;
   if (r == APART_CRASHED) note = ": it crashes the decoder, and so the game";
   if (r == APART_TIMED_OUT) note = ": the decoder does not finish with it";
   return r == APART_DONE;
@@ -125,7 +131,7 @@ int sound_decodes(ResId id, std::string& note) {
 // Decodes one entry with the loader the game uses for its kind; the picture leaves the cache at
 // once, so the check holds one picture at a time.
 int decodes(ResId id, std::string& note) {
-  if (id >= 1 && id <= 511) return check.audio_up && sound_decodes(id, note);
+  if (id >= 1 && id <= 511) return sound_decodes(id, note);
   const int ok = res_load(id, 0).kind == RES_IMAGE;
   gfx_release_all();
   return ok;
@@ -135,7 +141,6 @@ void check_ids() {
   const std::vector<ResId> ids = catalog_ids();
   std::fprintf(check.out, "ids: %zu named by the game\n", ids.size());
   if (!res_entry_count()) return;  // the archive's problem is already reported
-  if (!check.audio_up) problem("sounds not decoded: the mixer did not start", "");
   char name[16];
   for (ResId id : ids) {
     std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(id));
@@ -147,8 +152,8 @@ void check_ids() {
   }
 }
 
-// SDL with its dummy drivers (whatever the environment says), the archive's picture loader on a
-// software renderer and the mixer's sound loader; 0 when SDL itself cannot start.
+// SDL with its dummy drivers (whatever the environment says) and the archive's picture loader on
+// a software renderer; 0 when SDL itself cannot start. The mixer opens in each sound's child.
 int open_loaders() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -156,13 +161,10 @@ int open_loaders() {
   check.target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
   check.renderer = check.target ? SDL_CreateSoftwareRenderer(check.target) : nullptr;
   gfx_set_renderer(check.renderer);
-  check.audio_up = snd_open();
   return check.renderer != nullptr;
 }
 
 void close_loaders() {
-  snd_free_chunks();
-  snd_close();
   gfx_release_all();
   gfx_set_renderer(nullptr);
   if (check.renderer) SDL_DestroyRenderer(check.renderer);

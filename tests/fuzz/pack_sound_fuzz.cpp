@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/snd.h"
+#include "core/apart.h"
 
 // The fuzz build links only the game library, so the pack's readers are compiled in here.
 #include "tools/pack/names.cpp"
@@ -55,9 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (why.empty()) std::abort();
     return 0;
   }
-  if (id == EFFECT_ID) {
-    if (snd_load_chunk(file.data(), file.size(), id) < 0) std::abort();
-    snd_free_chunks();
-  }
+  // The game's own effect loader, apart as the pack's decoding is (it opens the mixer there).
+  const auto game_loads = [&file, id](std::string&) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return snd_open() && snd_load_chunk(file.data(), file.size(), id) >= 0 ? 1 : 0;
+  };
+  if (id == EFFECT_ID && apart_run(game_loads, DECODE_SECONDS, why) != APART_DONE) std::abort();
   return 0;
 }

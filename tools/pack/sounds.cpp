@@ -78,6 +78,10 @@ size_t ogg_page(const std::vector<uint8_t>& b, size_t at) {
 
 // Loads the bytes in this process, the mixer already open.
 int mixer_loads_here(const std::vector<uint8_t>& bytes, int music, std::string& why) {
+  if (!open_mixer()) {
+    why = std::string("the mixer cannot be opened (") + Mix_GetError() + ")";
+    return 0;
+  }
   const int size = static_cast<int>(bytes.size());
   // The whole file is decoded, as the game does for an effect, so a damaged or cut stream is
   // found here and not by the cabinet.
@@ -99,7 +103,8 @@ int mixer_loads_here(const std::vector<uint8_t>& bytes, int music, std::string& 
 
 // Decodes in a child process, so a decoder that crashes or hangs on a crafted stream takes only
 // the child with it and the file is refused (seen: a damaged Vorbis setup header behind right
-// page checksums makes the decoder divide by zero).
+// page checksums makes the decoder divide by zero). The child opens the mixer itself: this
+// process never runs an audio thread, whose locks a child could inherit held.
 int mixer_loads_apart(const std::vector<uint8_t>& bytes, int music, std::string& why) {
   std::string reason;
   const auto work = [&bytes, music](std::string& r) { return mixer_loads_here(bytes, music, r); };
@@ -162,10 +167,6 @@ int sounds_game_plays(uint32_t id) {
 int sounds_mixer_loads(const std::vector<uint8_t>& bytes, int music, std::string& why) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
     why = "empty or too large";
-    return 0;
-  }
-  if (!open_mixer()) {
-    why = std::string("the mixer cannot be opened (") + Mix_GetError() + ")";
     return 0;
   }
   return mixer_loads_apart(bytes, music, why);

@@ -16,8 +16,8 @@ int sounds_is_ogg_vorbis(const std::vector<uint8_t>& bytes);
 // 1 when the game ever plays this id: one of its music tracks or sound effects.
 int sounds_game_plays(uint32_t id);
 // 1 when the game's mixer loads the bytes: decoded whole as an effect and, with music, opened
-// as a music stream too; else 0 with the mixer's reason in why. Opens the mixer on SDL's dummy
-// audio driver on first use. The decoding runs in a child process (where there are processes):
+// as a music stream too; else 0 with the mixer's reason in why. The decoding runs in a child
+// process (where there are processes) that opens the mixer on SDL's dummy audio driver:
 // a file that crashes the decoder or keeps it busy past 30 s is refused, the tool goes on.
 int sounds_mixer_loads(const std::vector<uint8_t>& bytes, int music, std::string& why);
 // 1 when every OGG page is whole with a right checksum and the stream has its last page; else
