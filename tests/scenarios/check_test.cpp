@@ -1,7 +1,7 @@
 // The operator's check (tollvane --check) and the id catalog it checks against: the catalog is
 // exactly what our pack holds; the check passes our pack and a fresh preference folder, and
-// fails, naming the id or the file, for a missing or damaged entry, an archive that is no
-// readable file, and a store that cannot be read or written, returning at once on a FIFO.
+// fails, naming the id or the file, for a missing or damaged entry, an archive that is too large
+// or no readable file, and a store that cannot be read or written, returning at once on a FIFO.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/res_limits.h"
 #include "audio/snd.h"
 #include "core/catalog.h"
 #include "core/logo_art.h"
@@ -206,6 +207,13 @@ const std::vector<CheckCase>& cases() {
        1,
        {"  damaged " + hex_id(SOUND) + " (sound): it crashes the decoder", "1 problem\n"}},
       {"no archive", [](const CheckRun&) {}, 1, {"  unreadable: not found\n"}},
+      {"an archive larger than the game reads (sparse: no disk used)",
+       [](const CheckRun& run) {
+         std::ofstream(run.archive()).put('P');
+         fs::resize_file(run.archive(), RES_MAX_ARCHIVE_BYTES + 1);
+       },
+       1,
+       {"  too large: " + std::to_string(RES_MAX_ARCHIVE_BYTES + 1) + " bytes"}},
       {"a folder as the archive",
        [](const CheckRun& run) { fs::create_directory(run.archive()); },
        1,
