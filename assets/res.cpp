@@ -261,3 +261,12 @@ void res_note_missing(ResId id) {
 int res_extraction_count() {
   return res.extractions;
 }
+
+int res_entry_count() {
+  const zip_int64_t n = res.zip ? zip_get_num_entries(res.zip, 0) : 0;
+  return n > 0 ? static_cast<int>(std::min<zip_int64_t>(n, zip_int64_t{1} << 30)) : 0;
+}
+
+int res_has(ResId id) {
+  return locate(id) >= 0 ? 1 : 0;
+}

@@ -67,5 +67,10 @@ int res_missing_count();
 ResId res_missing_id(int index);
 // Records id as missing (the image reader, for a picture past the decoded-picture budget).
 void res_note_missing(ResId id);
+// Entries in the open archive; 0 when there is none (the operator's check).
+int res_entry_count();
+// 1 when the open archive has an entry named for id, whether or not it can be read (the
+// operator's check tells a missing entry from a damaged one).
+int res_has(ResId id);
 // Entries whose whole extraction was started since start-up (tests bound it).
 int res_extraction_count();

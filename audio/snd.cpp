@@ -242,6 +242,19 @@ int snd_demo_sound() {
   return audio.demo_sound;
 }
 
+int snd_music_loads(int id) {
+  if (id < 1 || id >= 256) return 0;
+  size_t size = 0;
+  uint8_t* block = res_extract(static_cast<ResId>(id), &size);
+  if (!block) return 0;
+  SDL_RWops* stream = SDL_RWFromConstMem(block, static_cast<int>(size));
+  Mix_Music* music = stream ? Mix_LoadMUS_RW(stream, 0) : nullptr;
+  if (music) Mix_FreeMusic(music);
+  if (stream) SDL_RWclose(stream);
+  res_free(block);
+  return music ? 1 : 0;
+}
+
 int snd_current_music() {
   return audio.music_id;
 }

@@ -65,6 +65,10 @@ void snd_set_demo_sound(int flag);
 int snd_game_sound();
 int snd_demo_sound();
 
+// 1 when the music entry for id opens in the mixer as the game would play it, without playing it
+// (the operator's check).
+int snd_music_loads(int id);
+
 // The music id now playing or started (its archive entry was found), 0 for none. Independent
 // of the audio device, so the runner's trace is the same with or without a sound card.
 int snd_current_music();

@@ -2,7 +2,8 @@
 // options (OPTIONS below; tollvane --help lists them) check an installed game on a real window
 // through the frame observer; without them the game runs exactly as the cabinet does. With any
 // option the game prints "missing: N" and the missing ids at exit, as the runner does. Where no
-// display can be reached it says so and exits 1 instead of running unseen.
+// display can be reached it says so and exits 1 instead of running unseen. --check runs no game:
+// it reports on the archive and the settings store and exits 0 when both are fit, 1 otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "assets/res.h"
+#include "core/check.h"
 #include "core/cli.h"
 #include "core/platform.h"
 #include "core/sequence.h"
@@ -29,6 +31,7 @@ struct Shot {
 
 // The diagnostics of one run: the options, and what the frame observer has gathered so far.
 struct Diagnostics {
+  bool check = false;  // --check: the report instead of the game
   bool enabled = false;
   int frames = 0;  // 0: no limit
   std::string log_file;
@@ -59,13 +62,23 @@ const char* add_shot(const char* const* v) {
   return nullptr;
 }
 
+const char* set_check(const char* const*) {
+  diag.check = true;
+  return nullptr;
+}
+
 constexpr CliOption OPTIONS[] = {
     {"--frames", "N", "quit as closing the window does after N presented frames", set_frames},
     {"--frame-log", "FILE", "write one line per finished frame: lateness, gap, processor time",
      set_frame_log},
     {"--shot", "N:FILE.png", "save what the window shows at frame N (repeatable)", add_shot},
+    {"--check", nullptr,
+     "no game: where the archive and the settings store are, whether they read and write, and "
+     "every id the archive lacks or cannot decode; exit 0 when all is well, 1 otherwise",
+     set_check},
 };
-constexpr const char* SYNOPSIS[] = {"[--frames N] [--frame-log FILE] [--shot N:FILE.png]..."};
+constexpr const char* SYNOPSIS[] = {"[--frames N] [--frame-log FILE] [--shot N:FILE.png]...",
+                                    "--check"};
 constexpr CliProgram PROGRAM{"tollvane", SYNOPSIS, OPTIONS};
 
 // The default archive rule, remembered so the frame log can say which file the game opened.
@@ -227,6 +240,7 @@ int refuse_without_display() {
 
 int main(int argc, char** argv) {
   if (int done = cli_parse(PROGRAM, argc, argv); done >= 0) return done;
+  if (diag.check) return check_run(stdout);
   if (!display_found()) return refuse_without_display();
   diag.enabled = argc > 1;
   if (diag.enabled)

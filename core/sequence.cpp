@@ -24,14 +24,12 @@
 
 namespace {
 
-constexpr const char* TITLE = "Tollvane Arcade";
-
 // Start-up in its fixed order; 1 when the scene sequence may begin.
 int start_up() {
   game_connect();
   init_trig_tables();
   seed_random();
-  if (!sys_startup(TITLE)) return 0;
+  if (!sys_startup(GAME_TITLE)) return 0;
   snd_preload();
   settings_load();
   menu_build();  // a fixed table here: it cannot run out of memory as a heap-built list could

@@ -2,6 +2,9 @@
 // on.
 #pragma once
 
+// The window's title and the name of the settings store's folder.
+constexpr const char* GAME_TITLE = "Tollvane Arcade";
+
 // Connects the layers where a lower one reports to a higher one: the credits' change hook to
 // the join prompts, and the scenes' choices to the round set-up. First thing at start-up (and
 // in tests that run rounds or count credits).

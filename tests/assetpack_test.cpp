@@ -20,6 +20,7 @@
 #include "battle/tank.h"
 #include "battle/tank_art.h"
 #include "cabinet/credits.h"
+#include "core/catalog.h"
 #include "core/logo_art.h"
 #include "match/beam.h"
 #include "match/hud_art.h"
@@ -61,102 +62,11 @@ std::vector<DecodedFrame> frames_of(ResId id) {
   return it == pictures().entries.end() ? std::vector<DecodedFrame>{} : decode_picture(it->second);
 }
 
-template <typename Table>
-void add_all(std::set<ResId>& ids, const Table& table) {
-  for (ResId id : table) {
-    if (id != 0) ids.insert(id);
-  }
-}
-
-// Every picture id the game's tables name.
+// Every picture id the game's tables name: the catalog without the sound and music ids.
 std::set<ResId> game_picture_ids() {
   std::set<ResId> ids;
-  add_all(ids, TANK_PICTURES);
-  for (const auto& row : WEAPON_ICONS) add_all(ids, row);
-  add_all(ids, HP_BAR_PICTURES);
-  add_all(ids, DAMAGE_DIGITS);
-  add_all(ids, ITEM_USE_ICONS);
-  ids.insert(DAMAGE_SIGN);
-  ids.insert(SHIELD_BREAK_PICTURE);
-  for (const auto& row : SHELL_PICTURES) add_all(ids, row);
-  add_all(ids, TRAIL1_PICTURES);
-  add_all(ids, TRAIL2_PICTURES);
-  add_all(ids, TRAIL3_PICTURES);
-  ids.insert(HOMING_MARKER_PICTURE);
-  for (const ExplosionKind& k : EXPLOSION_KINDS) {
-    if (k.animation) ids.insert(k.animation);
-  }
-  add_all(ids, DEBRIS_SET0);
-  add_all(ids, DEBRIS_SET1);
-  add_all(ids,
-          std::array<ResId, 7>{FIRE_PICTURE, CLOUD_PICTURE, MINE_PICTURE, PLANE_PICTURE,
-                               CRATE_FALLING_PICTURE, CRATE_LANDED_PICTURE, CRATE_BURST_PICTURE});
-  ids.insert(BEAM_EMITTER_PICTURE);
-  ids.insert(BEAM_COLUMN_PICTURE);
-  for (const MapEntry& m : MAP_TABLE) ids.insert(m.ground), ids.insert(m.background);
-  for (const MenuEntry& e : MENU_TABLE) ids.insert(e.highlight);
-  ids.insert(MENU_CURSOR_PICTURE);
-  ids.insert(JOIN_SCREEN_PICTURE);
-  add_all(ids, DELAY_DIGITS);
-  ids.insert(CREDIT_LABEL_ID);
-  add_all(ids, CREDIT_DIGIT_IDS);
-  add_all(ids, FRACTION_DIGIT_IDS);
-  add_all(ids, std::array<ResId, 6>{FRACTION_LEFT_ID, FRACTION_SEPARATOR_ID, FRACTION_RIGHT_ID,
-                                    PROMPT_NO_CREDIT_ID, PROMPT_FREE_PLAY_ID, PROMPT_START_ID});
-  add_all(ids, LOGO_PICTURES);
-  add_all(ids, TITLE_STRIPS);
-  add_all(ids, TITLE_BANNERS);
-  add_all(ids, TITLE_NAME_PLATES);
-  add_all(ids, std::array<ResId, 4>{TITLE_TALL_PICTURE, TITLE_TRAVELLER, TITLE_LOGO_SPRITE,
-                                    TITLE_PICTURE});
-  for (const auto& row : HOWTO_CAPTIONS) add_all(ids, row);
-  for (const HowtoHint& h : HOWTO_HINTS) ids.insert(h.picture);
-  ids.insert(HOWTO_TITLE_PLATE);
-  ids.insert(SELECT_BACKGROUND);
-  add_all(ids, SELECT_NAMES);
-  add_all(ids, SELECT_CURSORS);
-  add_all(ids, SELECT_RANDOM_CURSORS);
-  ids.insert(SELECT_STAT_BAR);
-  add_all(ids, SECONDS_DIGITS);
-  ids.insert(SHOP_BACKGROUND);
-  for (const ShopPanel& p : SHOP_PANELS) ids.insert(p.picture);
-  add_all(ids, SHOP_DESCRIPTIONS);
-  add_all(ids, SHOP_ITEM_ICONS);
-  add_all(ids, SHOP_CURSORS);
-  add_all(ids, MONEY_DIGITS);
-  ids.insert(MONEY_MARK);
-  ids.insert(MAPSELECT_BACKGROUND);
-  ids.insert(MAPSELECT_TITLE_PLATE);
-  add_all(ids, MAP_NAMES);
-  add_all(ids, MAP_PREVIEWS);
-  ids.insert(CONTINUE_BACKGROUND);
-  ids.insert(CONTINUE_ANIMATION);
-  add_all(ids, CONTINUE_DIGITS);
-  ids.insert(GAME_OVER_PICTURE);
-  add_all(ids, ENDING_BACKGROUNDS);
-  for (char c = ' '; c < 127; c++) {
-    if (credits_glyph(c)) ids.insert(credits_glyph(c));
-  }
-  add_all(ids, HUD_PANELS);
-  add_all(ids, std::array<ResId, 7>{HUD_HP_BAR, HUD_HP_BAR_LOW, HUD_POWER_BAR, HUD_MOVE_BAR,
-                                    HUD_LAUNCH_MARKER, HUD_PASS_BUTTON, HUD_WIND_BAR});
-  add_all(ids, HUD_ITEM_ICONS);
-  add_all(ids, HUD_LOOK_ARROWS);
-  add_all(ids, TIMER_TURN_SECONDS);
-  add_all(ids, TIMER_MINUTES);
-  add_all(ids, TIMER_SECONDS);
-  ids.insert(TIMER_COLON);
-  add_all(ids, TURN_MARKERS);
-  add_all(ids, HUD_PLAYER_MARKERS);
-  ids.insert(STAGE_BANNER);
-  add_all(ids, STAGE_DIGITS);
-  ids.insert(ROUND_BANNER);
-  add_all(ids, ROUND_NUMBERS);
-  add_all(ids, std::array<ResId, 9>{WINNER_BANNER_SLOT0, WINNER_BANNER_SLOT1, WINNER_BANNER_HUMAN,
-                                    WINNER_BANNER_CPU, DRAW_BANNER, STAR_FULL, STAR_EMPTY,
-                                    CENTRE_EMBLEM, SUDDEN_DEATH_BANNER});
-  add_all(ids, RANK_BADGES);
-  for (const auto& set : PARTICLE_FRAMES) add_all(ids, set);
+  for (ResId id : catalog_ids())
+    if (id > 511) ids.insert(id);
   return ids;
 }
 
@@ -164,7 +74,6 @@ TEST(AssetPack, EveryTableIdIsAPicture) {
   std::set<ResId> ids = game_picture_ids();
   EXPECT_GT(ids.size(), 1500u);
   for (ResId id : ids) {
-    EXPECT_GT(id, 511u) << std::hex << id << " lies in the music or sound range";
     std::vector<DecodedFrame> f = frames_of(id);
     ASSERT_FALSE(f.empty()) << "no picture for " << std::hex << id;
     EXPECT_GT(f[0].pixels.w, 0) << std::hex << id;

@@ -15,6 +15,7 @@
 
 #include "assets/res_limits.h"
 #include "tests/support/archive.h"
+#include "tests/support/headless.h"
 #include "tools/assetpack/synth.h"
 #include "tools/pack/folder.h"
 #include "tools/pack/pixels.h"
@@ -135,6 +136,11 @@ TEST(PackHostile, EverySoundIsLoadedByTheGamesMixer) {
   const std::vector<uint8_t> wav = some_wav();
   std::vector<uint8_t> bad_format = wav;
   bad_format[20] = 0x77;  // an encoding the mixer does not know
+  // Our short tone with one byte of its setup header changed and every page checksum made right
+  // again (found by the sound fuzz target): decoding it divides by zero inside the Vorbis
+  // decoder, which would take the tool down with it.
+  const std::string divides =
+      read_file(TV_SOURCE_DIR "/tests/tools/data/vorbis_setup_divides_by_zero.ogg");
   struct {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -147,11 +153,15 @@ TEST(PackHostile, EverySoundIsLoadedByTheGamesMixer) {
       {"WAV of an unknown encoding", bad_format, 0, 0},
       {"OGG headers only", cut(ogg, 58), 1, 0},
       {"noise", std::vector<uint8_t>(4000, 0x3C), 0, 0},
+      {"OGG that crashes the decoder", std::vector<uint8_t>(divides.begin(), divides.end()), 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string why;
     EXPECT_EQ(sounds_mixer_loads(c.bytes, c.music, why), c.loads) << why;
+    if (!c.loads) {
+      EXPECT_FALSE(why.empty());
+    }
   }
 }
 

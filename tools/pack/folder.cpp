@@ -209,42 +209,6 @@ void build_picture(const Scan& s, uint32_t id, const IdFiles& f, Pack& pack) {
   if (!pack.entries.count(id)) s.error(file, "the picture could not be written");
 }
 
-// Whether a sound or music file suits its id, with the reason when not.
-int data_fits(uint32_t id, ArtKind kind, const std::vector<uint8_t>& bytes, std::string& why) {
-  IdRange range = names_range(id);
-  if (kind == ART_BIN) return 1;
-  if (range == RANGE_PICTURE) {
-    why = "id " + names_entry(id) + " is a picture id; pictures are .png";
-    return 0;
-  }
-  if (range == RANGE_MUSIC && kind != ART_OGG) {
-    why = "id " + names_entry(id) + " is a music id (1-255); music is OGG Vorbis (.ogg)";
-    return 0;
-  }
-  if (kind == ART_OGG && !sounds_is_ogg_vorbis(bytes)) {
-    why = "not an OGG Vorbis file";
-    return 0;
-  }
-  std::string sdl;
-  if (kind == ART_WAV && !sounds_wav_readable(bytes, sdl)) {
-    why = "not a WAV file SDL can read (" + sdl + ")";
-    return 0;
-  }
-  if (kind == ART_OGG && !sounds_ogg_whole(bytes, sdl)) {
-    why = "damaged OGG: " + sdl;
-    return 0;
-  }
-  if (kind == ART_WAV && !sounds_wav_whole(bytes, sdl)) {
-    why = "damaged WAV: " + sdl;
-    return 0;
-  }
-  if (!sounds_mixer_loads(bytes, range == RANGE_MUSIC ? 1 : 0, sdl)) {
-    why = "damaged: the game's mixer cannot load it (" + sdl + ")";
-    return 0;
-  }
-  return 1;
-}
-
 void build_data(const Scan& s, uint32_t id, const IdFiles& f, Pack& pack) {
   if (!f.notes.empty()) {
     s.error(f.notes, "a text file goes with a picture, but " + names_entry(id) + " is " +
@@ -258,7 +222,7 @@ void build_data(const Scan& s, uint32_t id, const IdFiles& f, Pack& pack) {
     return;
   }
   std::string why;
-  if (!data_fits(id, f.data_kind, bytes, why)) {
+  if (!sounds_fit(id, f.data_kind, bytes, why)) {
     s.error(f.data, why);
     return;
   }

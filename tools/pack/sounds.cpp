@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "audio/snd.h"
+#include "core/apart.h"
+#include "tools/pack/names.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr uint8_t OGG_FIRST_PAGE = 0x02;
 constexpr size_t OGG_FLAGS_AT = 5;
 constexpr char VORBIS_ID[] = "\x01vorbis";
 constexpr size_t VORBIS_ID_SIZE = sizeof VORBIS_ID - 1;
+// A decode that takes longer than this is a decoder caught in a crafted stream.
+constexpr unsigned DECODE_SECONDS = 30;
 
 // The mixer opened as the game opens it, on SDL's dummy audio driver (no sound card needed).
 struct MixerState {
@@ -72,6 +76,57 @@ size_t ogg_page(const std::vector<uint8_t>& b, size_t at) {
   return ogg_crc(b.data() + at, length) == le32_at(b, at + OGG_CRC_AT) ? length : 0;
 }
 
+// Loads the bytes in this process, the mixer already open.
+int mixer_loads_here(const std::vector<uint8_t>& bytes, int music, std::string& why) {
+  if (!open_mixer()) {
+    why = std::string("the mixer cannot be opened (") + Mix_GetError() + ")";
+    return 0;
+  }
+  const int size = static_cast<int>(bytes.size());
+  // The whole file is decoded, as the game does for an effect, so a damaged or cut stream is
+  // found here and not by the cabinet.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+  if (!chunk) {
+    why = Mix_GetError();
+    return 0;
+  }
+  Mix_FreeChunk(chunk);
+  if (!music) return 1;
+  Mix_Music* track = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+  if (!track) {
+    why = Mix_GetError();
+    return 0;
+  }
+  Mix_FreeMusic(track);
+  return 1;
+}
+
+// Decodes in a child process, so a decoder that crashes or hangs on a crafted stream takes only
+// the child with it and the file is refused (seen: a damaged Vorbis setup header behind right
+// page checksums makes the decoder divide by zero). The child opens the mixer itself: this
+// process never runs an audio thread, whose locks a child could inherit held.
+int mixer_loads_apart(const std::vector<uint8_t>& bytes, int music, std::string& why) {
+  std::string reason;
+  const auto work = [&bytes, music](std::string& r) { return mixer_loads_here(bytes, music, r); };
+  switch (apart_run(work, DECODE_SECONDS, reason)) {
+    case APART_DONE:
+      return 1;
+    case APART_REFUSED:
+      why = reason.empty() ? "the decoder refused it" : reason;
+      return 0;
+    case APART_CRASHED:
+      why = "the decoder crashed on it";
+      return 0;
+    case APART_TIMED_OUT:
+      why = "the decoder did not finish in " + std::to_string(DECODE_SECONDS) + " s";
+      return 0;
+    case APART_NO_CHILD:
+      break;
+  }
+  why = "the decoder cannot be started";
+  return 0;
+}
+
 }  // namespace
 
 int sounds_is_wav(const std::vector<uint8_t>& bytes) {
@@ -114,27 +169,7 @@ int sounds_mixer_loads(const std::vector<uint8_t>& bytes, int music, std::string
     why = "empty or too large";
     return 0;
   }
-  if (!open_mixer()) {
-    why = std::string("the mixer cannot be opened (") + Mix_GetError() + ")";
-    return 0;
-  }
-  const int size = static_cast<int>(bytes.size());
-  // The whole file is decoded, as the game does for an effect, so a damaged or cut stream is
-  // found here and not by the cabinet.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
-  if (!chunk) {
-    why = Mix_GetError();
-    return 0;
-  }
-  Mix_FreeChunk(chunk);
-  if (!music) return 1;
-  Mix_Music* track = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
-  if (!track) {
-    why = Mix_GetError();
-    return 0;
-  }
-  Mix_FreeMusic(track);
-  return 1;
+  return mixer_loads_apart(bytes, music, why);
 }
 
 int sounds_ogg_whole(const std::vector<uint8_t>& bytes, std::string& why) {
@@ -171,4 +206,41 @@ int sounds_wav_whole(const std::vector<uint8_t>& bytes, std::string& why) {
   }
   why = "no sound data";
   return 0;
+}
+
+int sounds_fit(uint32_t id, ArtKind kind, const std::vector<uint8_t>& bytes, std::string& why) {
+  IdRange range = names_range(id);
+  if (kind == ART_BIN) return 1;
+  if (range == RANGE_PICTURE) {
+    why = "id " + names_entry(id) + " is a picture id; pictures are .png";
+    return 0;
+  }
+  if (range == RANGE_MUSIC && kind != ART_OGG) {
+    why = "id " + names_entry(id) + " is a music id (1-255); music is OGG Vorbis (.ogg)";
+    return 0;
+  }
+  if (kind == ART_OGG && !sounds_is_ogg_vorbis(bytes)) {
+    why = "not an OGG Vorbis file";
+    return 0;
+  }
+  std::string sdl;
+  // The file's own structure first: SDL's reader believes a chunk's claimed size and asks for
+  // that much memory (4 GB for a 1 KB file claiming it) before it finds the file shorter.
+  if (kind == ART_OGG && !sounds_ogg_whole(bytes, sdl)) {
+    why = "damaged OGG: " + sdl;
+    return 0;
+  }
+  if (kind == ART_WAV && sounds_is_wav(bytes) && !sounds_wav_whole(bytes, sdl)) {
+    why = "damaged WAV: " + sdl;
+    return 0;
+  }
+  if (kind == ART_WAV && !sounds_wav_readable(bytes, sdl)) {
+    why = "not a WAV file SDL can read (" + sdl + ")";
+    return 0;
+  }
+  if (!sounds_mixer_loads(bytes, range == RANGE_MUSIC ? 1 : 0, sdl)) {
+    why = "damaged: the game's mixer cannot load it (" + sdl + ")";
+    return 0;
+  }
+  return 1;
 }
