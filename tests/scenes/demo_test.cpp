@@ -1,5 +1,5 @@
 // Attract demonstration battle: its 1200 frames whatever the battle does, the slots it borrows
-// and gives back, the random stage (different each time, the same from the same seed), the
+// and gives back, the random player_stage (different each time, the same from the same seed), the
 // silence but for coins, the exits (a coin, free play with BUTTON1 held) and the operator menus
 // opened in the middle of it. The scene runs through its own loop on a scripted keyboard.
 #include "scenes/demo.h"
