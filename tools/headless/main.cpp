@@ -161,15 +161,10 @@ void unplug_pad(int j) {
   runner.pads[j] = nullptr;
 }
 
-// The device a joystick or pad line acts on; null while it is not there.
-SDL_Joystick* device_of(const ScriptAction& a) {
-  const bool pad =
-      a.op == ScriptOp::PAD_BUTTON || a.op == ScriptOp::PAD_AXIS || a.op == ScriptOp::PAD_HAT;
-  return pad ? runner.pads[a.joystick] : runner.joysticks[a.joystick];
-}
-
+// A joystick or pad line's button, axis or hat; nothing while the device is not there.
 void apply_device(const ScriptAction& a) {
-  SDL_Joystick* j = device_of(a);
+  const bool joy = a.op == ScriptOp::JOY_BUTTON || a.op == ScriptOp::JOY_AXIS;
+  SDL_Joystick* j = joy ? runner.joysticks[a.joystick] : runner.pads[a.joystick];
   if (!j) return;
   if (a.op == ScriptOp::JOY_BUTTON || a.op == ScriptOp::PAD_BUTTON) {
     SDL_JoystickSetVirtualButton(j, a.index, static_cast<Uint8>(a.value));
