@@ -150,9 +150,10 @@ int pad_load_mappings(const std::string& path) {
   std::FILE* in = file_open_regular(path.c_str(), &size);
   if (!in) return -1;
   std::string text;
-  const int read = size <= PAD_MAPPING_MAX_BYTES && read_bounded(in, text);
+  const bool ok = size <= PAD_MAPPING_MAX_BYTES && read_bounded(in, text);
   std::fclose(in);
-  if (!read || count_lines(text) >= PAD_MAPPING_MAX_LINES) return -1;
+  if (!ok || count_lines(text) >= PAD_MAPPING_MAX_LINES) return -1;
+  if (text.empty()) return 0;
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   if (!rw) return -1;
   const int added = SDL_GameControllerAddMappingsFromRW(rw, 1);

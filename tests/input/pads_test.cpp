@@ -241,8 +241,9 @@ TEST_F(PadTest, MappingFilesAreBoundedAndBadOnesChangeNothing) {
     std::string path;
     int result;
   };
-  const FileCase refused[] = {
+  const FileCase cases[] = {
       {"missing", dir + "/none.txt", 0},
+      {"empty", write("empty.txt", ""), 0},
       {"a folder", dir, -1},
       {"a FIFO (never blocks)", path_fifo, -1},
       {"past the size bound",
@@ -257,12 +258,14 @@ TEST_F(PadTest, MappingFilesAreBoundedAndBadOnesChangeNothing) {
        0},
   };
   const int before = SDL_GameControllerNumMappings();
-  for (const FileCase& c : refused) {
+  for (const FileCase& c : cases) {
     EXPECT_EQ(pad_load_mappings(c.path), c.result) << c.what;
     EXPECT_EQ(SDL_GameControllerNumMappings(), before) << c.what;
     EXPECT_FALSE(SDL_IsGameController(stick.index)) << c.what;
   }
-  const std::string good = write("good.txt", "# a comment\n" + line);
+  // One line short of the line bound is still read.
+  const std::string good =
+      write("good.txt", "# a comment\n" + line + std::string(PAD_MAPPING_MAX_LINES - 3, '\n'));
   EXPECT_EQ(pad_load_mappings(good), 1);
   EXPECT_TRUE(SDL_IsGameController(stick.index));
 }
