@@ -2,13 +2,17 @@
 // in during the attract cycle take player 1 and then player 2, and every way of driving a tank
 // from a pad (D-pad, left stick, a raw stick's hat) moves it and stops it exactly as the keyboard
 // does, also when the pad is pulled out mid-drive; the keyboard plays alongside throughout.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/scenarios/match_game.h"
 #include "tests/support/headless.h"
+#include "tools/headless/script.h"
 
 namespace {
 
@@ -52,6 +56,52 @@ TEST(PadScenario, PadsBuyAndStartAGameAsTheCoinAndStartKeysDo) {
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(first_difference(r, keys), -1);
   }
+}
+
+// The GUID SDL gives the runner's raw stick, read from the same virtual stick plugged in here.
+std::string raw_stick_guid() {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (SDL_Init(SDL_INIT_JOYSTICK) != 0) return std::string();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_ARCADE_STICK;
+  desc.naxes = SCRIPT_PAD_AXES;
+  desc.nbuttons = SCRIPT_PAD_BUTTONS;
+  desc.nhats = 1;
+  desc.name = "Tollvane scripted stick";
+  desc.vendor_id = SCRIPT_PAD_VENDOR;
+  desc.product_id = SCRIPT_STICK_PRODUCT;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  char guid[64] = "";
+  if (index >= 0) SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+  SDL_Quit();
+  return guid;
+}
+
+// Start-up reads gamecontrollerdb.txt from the preference folder: with a line that makes the raw
+// stick's buttons 0 and 1 BACK and START, its a and b buy and start a game as the keys do
+// (read raw, they would be BUTTON1 and BUTTON2).
+TEST(PadScenario, AMappingFileInThePreferenceFolderMakesARawStickKnown) {
+  const RunResult keys = run_headless("110 tap 5 2\n130 tap 1 2\n", {"--frames", "160"});
+  ASSERT_EQ(keys.status, 0);
+  const std::string guid = raw_stick_guid();
+  ASSERT_FALSE(guid.empty());
+  const std::string prefs = make_run_dir();
+  std::ofstream(prefs + "/gamecontrollerdb.txt")
+      << "# the scripted stick, remapped\n"
+      << guid << ",Tollvane scripted stick,back:b0,start:b1,platform:" << SDL_GetPlatform()
+      << ",\n";
+  const std::string script =
+      "100 pad 0 plug raw\n110 pad 0 button a down\n112 pad 0 button a up\n"
+      "130 pad 0 button b down\n132 pad 0 button b up\n";
+  const RunResult r = run_headless(script, {"--frames", "160", "--prefs", prefs});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(first_difference(r, keys), -1);
+  std::filesystem::remove_all(prefs);
+
+  const RunResult without = run_headless(script, {"--frames", "160"});
+  ASSERT_EQ(without.status, 0);
+  EXPECT_EQ(without.frames[159]["credits"].as_int(), 0) << "read raw, a and b buy nothing";
 }
 
 TEST(PadScenario, PadsPluggedInDuringTheAttractCycleTakePlayerOneThenPlayerTwo) {

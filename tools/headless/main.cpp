@@ -143,6 +143,9 @@ void plug_pad(int j, bool raw) {
   desc.nbuttons = SCRIPT_PAD_BUTTONS;
   desc.nhats = 1;
   desc.name = raw ? "Tollvane scripted stick" : "Tollvane scripted pad";
+  // Without them SDL puts the name into the GUID, and a mapping file's line cannot match it.
+  desc.vendor_id = SCRIPT_PAD_VENDOR;
+  desc.product_id = raw ? SCRIPT_STICK_PRODUCT : SCRIPT_PAD_PRODUCT;
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index >= 0) runner.pads[j] = SDL_JoystickOpen(index);
 }

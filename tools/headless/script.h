@@ -24,6 +24,10 @@ enum class ScriptOp {
 // A scripted pad's layout: SDL's controller buttons and axes in SDL's order, and one hat.
 constexpr int SCRIPT_PAD_BUTTONS = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
 constexpr int SCRIPT_PAD_AXES = SDL_CONTROLLER_AXIS_MAX;
+// Its USB ids (the open vendor id 0x1209), so a mapping file can name the raw kind.
+constexpr Uint16 SCRIPT_PAD_VENDOR = 0x1209;
+constexpr Uint16 SCRIPT_PAD_PRODUCT = 0x7401;
+constexpr Uint16 SCRIPT_STICK_PRODUCT = 0x7402;
 
 struct ScriptAction {
   int frame = 0;
