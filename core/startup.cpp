@@ -9,6 +9,7 @@
 #include "audio/snd.h"
 #include "cabinet/eeprom.h"
 #include "core/heap.h"
+#include "core/platform.h"
 #include "core/sys.h"
 #include "core/win.h"
 #include "input/inp_state.h"
@@ -55,7 +56,9 @@ int sys_startup(const char* title) {
   sys_set_window(window);
   if (!window) return 0;
   gfx_set_renderer(window->renderer);
-  inp_create(window->renderer);
+  // Pad mappings: the community's file beside the executable, then in the preference folder.
+  const char* base = sys_base_path();
+  inp_create(window->renderer, base ? base : "", plat_pref_dir(EEPROM_ORG, title));
   sys_reset_frame_counter();
   return 1;
 }

@@ -1,10 +1,11 @@
 #include "input/inp.h"
 
-#include <array>
+#include <iterator>
 #include <optional>
 
 #include "core/platform.h"
 #include "input/inp_state.h"
+#include "input/pads.h"
 #include "input/touch.h"
 
 namespace {
@@ -18,8 +19,16 @@ constexpr SDL_Scancode KEYMAP[INP_PLAYERS][INP_BUTTONS] = {
 };
 static_assert(SDL_SCANCODE_UP == 82 && SDL_SCANCODE_KP_ENTER == 88 && SDL_SCANCODE_6 == 35);
 
-// Joystick buttons 0 to 5 in order.
-constexpr std::array<int, 6> JOY_BUTTONS = {BUTTON1, BUTTON2, BUTTON3, BUTTON4, START, COIN};
+// The latch of each button that has one, for releasing a pulled-out pad's latches.
+struct LatchedButton {
+  int latch;
+  int button;
+};
+constexpr LatchedButton LATCHED_BUTTONS[] = {
+    {LATCH_LEFT, LEFT},       {LATCH_RIGHT, RIGHT},     {LATCH_UP, UP},       {LATCH_DOWN, DOWN},
+    {LATCH_BUTTON1, BUTTON1}, {LATCH_BUTTON2, BUTTON2}, {LATCH_START, START},
+};
+static_assert(std::size(LATCHED_BUTTONS) == LATCH_COUNT);
 
 struct InputModule {
   std::optional<InputState> state;  // exists from inp_create to inp_destroy
@@ -38,11 +47,6 @@ void release_all(InputState& st) {
   }
 }
 
-void open_joysticks(InputState& st) {
-  const int count = SDL_NumJoysticks();
-  for (int i = 0; i < INP_PLAYERS && i < count; ++i) st.joysticks[i] = SDL_JoystickOpen(i);
-}
-
 void sample_keyboard(InputState& st) {
   int count = 0;
   const uint8_t* keys = plat_key_state(&count);
@@ -55,15 +59,15 @@ void sample_keyboard(InputState& st) {
   }
 }
 
-void sample_joystick(ButtonState* buttons, SDL_Joystick* joy) {
-  const int x = SDL_JoystickGetAxis(joy, 0);
-  const int y = SDL_JoystickGetAxis(joy, 1);
-  if (x < -INP_JOY_THRESHOLD) buttons[LEFT].down = 1;
-  if (x > INP_JOY_THRESHOLD) buttons[RIGHT].down = 1;
-  if (y < -INP_JOY_THRESHOLD) buttons[UP].down = 1;
-  if (y > INP_JOY_THRESHOLD) buttons[DOWN].down = 1;
-  for (int i = 0; i < static_cast<int>(JOY_BUTTONS.size()); ++i) {
-    if (SDL_JoystickGetButton(joy, i)) buttons[JOY_BUTTONS[i]].down = 1;
+// A pulled-out pad's buttons are up in this frame's table; each latch whose button nothing else
+// holds now is cleared as its reader would on the release, so the first press after the pad
+// comes back is not swallowed by a latch no reader has looked at since.
+void release_latches(const InputState& st, int pulled) {
+  for (int p = 0; p < INP_PLAYERS; ++p) {
+    if (!(pulled & (1 << p))) continue;
+    for (const LatchedButton& l : LATCHED_BUTTONS) {
+      if (!st.buttons[p][l.button].down) input.latches[l.latch][p] = 0;
+    }
   }
 }
 
@@ -80,7 +84,8 @@ int take_press(int player, int button, int latch) {
 
 }  // namespace
 
-InputState* inp_create(SDL_Renderer* renderer) {
+InputState* inp_create(SDL_Renderer* renderer, const std::string& base_path,
+                       const std::string& pref_dir) {
   inp_destroy();
   InputState& st = input.state.emplace();
   for (auto& latch : input.latches) latch[0] = latch[1] = 0;
@@ -88,7 +93,7 @@ InputState* inp_create(SDL_Renderer* renderer) {
   for (int p = 0; p < INP_PLAYERS; ++p) {
     for (int b = 0; b < INP_BUTTONS; ++b) st.keymap[p][b] = KEYMAP[p][b];
   }
-  open_joysticks(st);
+  pad_open(st, base_path, pref_dir);
   release_all(st);
   inp_rebuild_overlay(renderer);
   st.overlay_ms = TOUCH_VISIBLE_MS;
@@ -101,11 +106,7 @@ void inp_destroy() {
   if (!input.state) return;
   InputState& st = *input.state;
   touch_destroy_overlay(st.overlay);
-  // An unplugged joystick stays in its slot until here, and only attached ones are closed.
-  for (SDL_Joystick*& joy : st.joysticks) {
-    if (joy && SDL_JoystickGetAttached(joy)) SDL_JoystickClose(joy);
-    joy = nullptr;
-  }
+  pad_close(st);
   input.state.reset();
 }
 
@@ -122,10 +123,8 @@ void inp_poll(SDL_Renderer* renderer) {
   release_all(st);
   sample_keyboard(st);
   touch_sample(st, renderer);
-  // Joystick states come from the event pump of the previous frame's present.
-  for (int p = 0; p < INP_PLAYERS; ++p) {
-    if (st.joysticks[p]) sample_joystick(st.buttons[p], st.joysticks[p]);
-  }
+  // Pad states come from the event pump of the previous frame's present.
+  release_latches(st, pad_update(st));
 }
 
 void inp_rebuild_overlay(SDL_Renderer* renderer) {

@@ -1,4 +1,4 @@
-// Input: the keyboard, two joysticks and the touch gamepad sampled once per frame into ten
+// Input: the keyboard, two pads or joysticks and the touch gamepad sampled once per frame into ten
 // buttons per player, plus the shared press latches that turn held buttons into presses.
 #pragma once
 

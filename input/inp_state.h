@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "input/buttons.h"
 
@@ -33,19 +34,25 @@ struct InputState {
   uint32_t overlay_ms = 0;
   uint32_t overlay_left_ms = 0;
   uint32_t last_touch_ticks = 0;
+  // Each player's device: the joystick of every open one, and for a pad SDL's controller
+  // database knows also its controller, through which it is read by name.
   SDL_Joystick* joysticks[INP_PLAYERS] = {};
+  SDL_GameController* controllers[INP_PLAYERS] = {};
 };
 
 // --- The device side of the input module (input/inp.cpp), for start-up and the frame step ---
 
-// Start-up, after the window: opens joysticks 0 and 1, builds the gamepad textures for the
-// renderer.
-InputState* inp_create(SDL_Renderer* renderer);
-// Shutdown: textures, attached joysticks, the block. Safe without a block.
+// Start-up, after the window: loads the controller mappings (gamecontrollerdb.txt in base_path,
+// then in pref_dir; empty folders are skipped), opens the first two joysticks, builds the
+// gamepad textures for the renderer.
+InputState* inp_create(SDL_Renderer* renderer, const std::string& base_path = {},
+                       const std::string& pref_dir = {});
+// Shutdown: textures, open joysticks and controllers, the block. Safe without a block.
 void inp_destroy();
 // The input block, or null before inp_create and after inp_destroy.
 InputState* inp_state();
-// Once per frame (sys_poll_input): samples keyboard, touch and joysticks into the table.
+// Once per frame (sys_poll_input): samples keyboard and touch, frees the slot of an unplugged
+// pad and gives a newly plugged one the first free slot, then samples the pads into the table.
 void inp_poll(SDL_Renderer* renderer);
 // Destroys the gamepad's textures and builds them for the renderer's current output size; by
 // inp_create and on every window size change.

@@ -40,8 +40,9 @@ class InputTest : public ::testing::Test {
     SDL_Quit();
   }
   // Attaches a virtual stick with two axes and six buttons (before inp_create, as the runner does).
+  // An arcade stick: SDL has no controller mapping for it, so it is read raw.
   static int attach_stick() {
-    return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 6, 0);
+    return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_ARCADE_STICK, 2, 6, 0);
   }
   // The pump of the previous frame's present refreshes joystick states; then the sample.
   static void pump_and_poll() {
@@ -211,26 +212,6 @@ TEST_F(InputTest, SecondStickBelongsToPlayerTwo) {
   pump_and_poll();
   EXPECT_TRUE(held(0).empty());
   EXPECT_EQ(held(1), (std::vector<int>{RIGHT, START}));
-}
-
-TEST_F(InputTest, OnlyTwoSticksAreOpenedAndOnlyAtCreation) {
-  ASSERT_EQ(attach_stick(), 0);
-  ASSERT_EQ(attach_stick(), 1);
-  ASSERT_EQ(attach_stick(), 2);
-  InputState* st = inp_create(nullptr);
-  ASSERT_NE(st, nullptr);
-  EXPECT_FALSE(SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(2)))
-      << "a third stick stays closed";
-  inp_destroy();
-
-  st = inp_create(nullptr);
-  ASSERT_NE(st, nullptr);
-  SDL_JoystickDetachVirtual(0);  // unplugged: its slot stays, its reads give nothing
-  SDL_JoystickSetVirtualButton(st->joysticks[1], 0, 1);
-  pump_and_poll();
-  EXPECT_NE(st->joysticks[0], nullptr);
-  EXPECT_TRUE(held(0).empty());
-  EXPECT_EQ(held(1), std::vector<int>{BUTTON1});
 }
 
 TEST_F(InputTest, KeyboardAndStickMergeIntoOneButton) {

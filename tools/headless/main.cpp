@@ -57,7 +57,8 @@ struct Runner {
   std::vector<ScriptAction> actions;
   size_t next_action = 0;
   uint8_t keys[SDL_NUM_SCANCODES] = {};
-  SDL_Joystick* joysticks[2] = {nullptr, nullptr};
+  SDL_Joystick* joysticks[2] = {nullptr, nullptr};  // the `joy` sticks, from start-up
+  SDL_Joystick* pads[2] = {nullptr, nullptr};       // the `pad` devices while plugged in
   uint64_t sim_counter = 0;
   FILE* trace = nullptr;
   bool temp_prefs = false;
@@ -135,6 +136,58 @@ void push_quit() {
   SDL_PushEvent(&e);
 }
 
+// A scripted pad: a virtual device with SDL's controller layout. SDL maps a virtual game
+// controller by that layout itself, so the game reads it by name; the raw kind is an arcade
+// stick SDL has no mapping for, read by number (buttons a, b, x, y, back, guide are 0 to 5).
+void plug_pad(int j, bool raw) {
+  if (runner.pads[j]) return;
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = raw ? SDL_JOYSTICK_TYPE_ARCADE_STICK : SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SCRIPT_PAD_AXES;
+  desc.nbuttons = SCRIPT_PAD_BUTTONS;
+  desc.nhats = 1;
+  desc.name = raw ? "Tollvane scripted stick" : "Tollvane scripted pad";
+  // Without them SDL puts the name into the GUID, and a mapping file's line cannot match it.
+  desc.vendor_id = SCRIPT_PAD_VENDOR;
+  desc.product_id = raw ? SCRIPT_STICK_PRODUCT : SCRIPT_PAD_PRODUCT;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index >= 0) runner.pads[j] = SDL_JoystickOpen(index);
+}
+
+void unplug_pad(int j) {
+  SDL_Joystick* joy = runner.pads[j];
+  if (!joy) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(joy);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+  }
+  SDL_JoystickClose(joy);
+  runner.pads[j] = nullptr;
+}
+
+// A joystick or pad line's button, axis or hat; nothing while the device is not there.
+void apply_device(const ScriptAction& a) {
+  const bool joy = a.op == ScriptOp::JOY_BUTTON || a.op == ScriptOp::JOY_AXIS;
+  SDL_Joystick* j = joy ? runner.joysticks[a.joystick] : runner.pads[a.joystick];
+  if (!j) return;
+  if (a.op == ScriptOp::JOY_BUTTON || a.op == ScriptOp::PAD_BUTTON) {
+    SDL_JoystickSetVirtualButton(j, a.index, static_cast<Uint8>(a.value));
+  } else if (a.op == ScriptOp::JOY_AXIS || a.op == ScriptOp::PAD_AXIS) {
+    SDL_JoystickSetVirtualAxis(j, a.index, static_cast<Sint16>(a.value));
+  } else {
+    SDL_JoystickSetVirtualHat(j, 0, static_cast<Uint8>(a.value));
+  }
+}
+
+bool is_device_input(ScriptOp op) {
+  return op == ScriptOp::JOY_BUTTON || op == ScriptOp::JOY_AXIS || op == ScriptOp::PAD_BUTTON ||
+         op == ScriptOp::PAD_AXIS || op == ScriptOp::PAD_HAT;
+}
+
 void apply(const ScriptAction& a) {
   switch (a.op) {
     case ScriptOp::KEY_DOWN:
@@ -151,12 +204,17 @@ void apply(const ScriptAction& a) {
       runner.opt.shots.push_back({a.frame, a.file});
       break;
     case ScriptOp::JOY_BUTTON:
-      if (SDL_Joystick* j = runner.joysticks[a.joystick])
-        SDL_JoystickSetVirtualButton(j, a.index, static_cast<Uint8>(a.value));
-      break;
     case ScriptOp::JOY_AXIS:
-      if (SDL_Joystick* j = runner.joysticks[a.joystick])
-        SDL_JoystickSetVirtualAxis(j, a.index, static_cast<Sint16>(a.value));
+    case ScriptOp::PAD_BUTTON:
+    case ScriptOp::PAD_AXIS:
+    case ScriptOp::PAD_HAT:
+      apply_device(a);
+      break;
+    case ScriptOp::PAD_PLUG:
+      plug_pad(a.joystick, a.value != 0);
+      break;
+    case ScriptOp::PAD_UNPLUG:
+      unplug_pad(a.joystick);
       break;
     case ScriptOp::STAGE:
       player_set_stage(a.value);
@@ -171,7 +229,7 @@ const uint8_t* scripted_key_state(int* count) {
   while (runner.next_action < runner.actions.size() &&
          runner.actions[runner.next_action].frame <= frame) {
     const ScriptAction& a = runner.actions[runner.next_action++];
-    joystick_changed |= a.op == ScriptOp::JOY_BUTTON || a.op == ScriptOp::JOY_AXIS;
+    joystick_changed |= is_device_input(a.op);
     apply(a);
   }
   if (joystick_changed) SDL_JoystickUpdate();
@@ -440,11 +498,19 @@ int ensure_prefs(const std::string& dir) {
   return usage(("cannot use preference folder " + dir).c_str());
 }
 
-// Two scripted joysticks, seen by the game as real ones present at start-up.
+// The scripted joysticks, seen by the game as real ones present at start-up: joystick 0, and
+// joystick 1 too when the script uses it, so a script without `joy` lines leaves both player
+// slots to its pads. They are arcade sticks, which SDL has no controller mapping for, so the
+// game reads them by number.
 void attach_joysticks() {
+  int count = 0;
+  for (const ScriptAction& a : runner.actions) {
+    if (a.op == ScriptOp::JOY_BUTTON || a.op == ScriptOp::JOY_AXIS)
+      count = std::max(count, a.joystick + 1);
+  }
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
-  for (int j = 0; j < 2; ++j) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 16, 1);
+  for (int j = 0; j < count; ++j) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_ARCADE_STICK, 6, 16, 1);
     if (index >= 0) runner.joysticks[j] = SDL_JoystickOpen(index);
   }
 }

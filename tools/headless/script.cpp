@@ -79,6 +79,66 @@ bool parse_joy(const std::vector<std::string>& w, int frame, ScriptAction& a) {
   return false;
 }
 
+// "centered", "up", ... "rightdown" as SDL's hat bits.
+struct HatName {
+  const char* name;
+  int value;
+};
+constexpr HatName HAT_NAMES[] = {
+    {"centered", SDL_HAT_CENTERED}, {"up", SDL_HAT_UP},           {"down", SDL_HAT_DOWN},
+    {"left", SDL_HAT_LEFT},         {"right", SDL_HAT_RIGHT},     {"leftup", SDL_HAT_LEFTUP},
+    {"leftdown", SDL_HAT_LEFTDOWN}, {"rightup", SDL_HAT_RIGHTUP}, {"rightdown", SDL_HAT_RIGHTDOWN},
+};
+
+bool parse_hat(const std::string& name, int& value) {
+  for (const HatName& h : HAT_NAMES) {
+    if (name == h.name) {
+      value = h.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "button NAME down|up", "axis NAME V" or "hat DIR": the words after "pad J".
+bool parse_pad_input(const std::vector<std::string>& w, ScriptAction& a) {
+  if (w[3] == "button" && w.size() == 6 && (w[5] == "down" || w[5] == "up")) {
+    a.op = ScriptOp::PAD_BUTTON;
+    a.index = SDL_GameControllerGetButtonFromString(w[4].c_str());
+    a.value = w[5] == "down" ? 1 : 0;
+    return a.index >= 0 && a.index < SCRIPT_PAD_BUTTONS;
+  }
+  if (w[3] == "axis" && w.size() == 6) {
+    a.op = ScriptOp::PAD_AXIS;
+    a.index = SDL_GameControllerGetAxisFromString(w[4].c_str());
+    return a.index >= 0 && a.index < SCRIPT_PAD_AXES && parse_int(w[5], a.value) &&
+           a.value >= -32768 && a.value <= 32767;
+  }
+  if (w[3] == "hat" && w.size() == 5) {
+    a.op = ScriptOp::PAD_HAT;
+    return parse_hat(w[4], a.value);
+  }
+  return false;
+}
+
+bool parse_pad(const std::vector<std::string>& w, int frame, ScriptAction& a) {
+  int j = 0;
+  if (w.size() < 4 || !parse_int(w[2], j) || j < 0 || j > 1) return false;
+  a = ScriptAction{};
+  a.frame = frame;
+  a.joystick = j;
+  if (w[3] == "plug" && (w.size() == 4 || (w.size() == 5 && w[4] == "raw"))) {
+    a.op = ScriptOp::PAD_PLUG;
+    a.value = w.size() == 5 ? 1 : 0;
+    return true;
+  }
+  if (w[3] == "unplug" && w.size() == 4) {
+    a.op = ScriptOp::PAD_UNPLUG;
+    return true;
+  }
+  return parse_pad_input(w, a);
+}
+
 // One line into zero, one or two actions; false when the line is not understood.
 bool parse_line(const std::vector<std::string>& w, std::vector<ScriptAction>& out) {
   int frame = 0;
@@ -106,6 +166,8 @@ bool parse_line(const std::vector<std::string>& w, std::vector<ScriptAction>& ou
     a.frame = frame + hold;
   } else if (verb == "joy") {
     if (!parse_joy(w, frame, a)) return false;
+  } else if (verb == "pad") {
+    if (!parse_pad(w, frame, a)) return false;
   } else if (verb == "stage" && w.size() == 3) {
     // Test-only: jumps the game to stage N (1..13) so late stages can be reached quickly.
     if (!parse_int(w[2], a.value) || a.value < 1 || a.value > 13) return false;
