@@ -6,7 +6,8 @@
 //
 // --frames N        after N presented frames, quit exactly as closing the window does
 // --frame-log FILE  one line per finished frame: number, presented or dropped, lateness, gap and
-//                   the processor time the game thread used since the previous frame
+//                   the processor time the game thread used since the previous frame; after the
+//                   first presented frame's line, "# first present realtime_us T"
 // --shot N:FILE     save what the window shows at frame N (window size) as PNG
 // With any option the game prints "missing: N" and the missing ids at exit, as the runner does.
 #include <SDL.h>
@@ -179,11 +180,21 @@ void push_quit() {
   SDL_PushEvent(&quit);
 }
 
+// The wall-clock time the first frame is handed to the present, which bench/window subtracts
+// from the time it started the game.
+void log_first_present() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  std::fprintf(diag.log, "# first present realtime_us %lld\n",
+               static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000);
+}
+
 void frame_finished(int presented) {
   const WindowContext* w = sys_window();
   if (!w) return;
   if (diag.log) log_frame(w, presented);
   if (!presented) return;
+  if (diag.log && diag.presented == 0) log_first_present();
   for (Shot& s : diag.shots)
     if (s.frame == frame_counter() && !s.pixels) read_shot(w, s);
   // The quit is seen by the next frame's event pump, so exactly N frames are presented.
