@@ -167,11 +167,21 @@ void push_quit() {
   SDL_PushEvent(&quit);
 }
 
+// The wall-clock time the first frame is handed to the present, which bench/window subtracts
+// from the time it started the game.
+void log_first_present() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  std::fprintf(diag.log, "# first present realtime_us %lld\n",
+               static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000);
+}
+
 void frame_finished(int presented) {
   const WindowContext* w = sys_window();
   if (!w) return;
   if (diag.log) log_frame(w, presented);
   if (!presented) return;
+  if (diag.log && diag.presented == 0) log_first_present();
   for (Shot& s : diag.shots)
     if (s.frame == frame_counter() && !s.pixels) read_shot(w, s);
   // The quit is seen by the next frame's event pump, so exactly N frames are presented.

@@ -3,6 +3,7 @@
 #include "assets/txt.h"
 #include "core/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -88,6 +89,17 @@ void restart_pacing(WindowContext* ctx) {
   ctx->fps_shown = 0;
   ctx->fps_frames = 0;
   ctx->resync = 0;
+}
+
+// How long the pacing loop sleeps with `left` counter ticks to the frame's due time: in one sleep
+// to within two steps of it, then a step at a time, so the frame is still presented within about
+// a step of its due time but the thread wakes three or four times a frame instead of sixteen (each
+// wake-up costs the processor time of a system call and a reschedule).
+uint32_t pacing_sleep_ms(const WindowContext* ctx, uint64_t left) {
+  const int step_ms = std::max((1000 / ctx->fps) >> 4, 1);
+  const uint64_t left_ms = left * 1000 / ctx->perf_freq;
+  const uint64_t approach_ms = 2 * static_cast<uint64_t>(step_ms);
+  return static_cast<uint32_t>(left_ms > approach_ms ? left_ms - approach_ms : step_ms);
 }
 
 void draw_fps_overlay(const WindowContext* ctx) {
@@ -221,8 +233,7 @@ int win_pump_and_present(WindowContext* ctx) {
       win_finish_frame(ctx, 0);
       return result;
     }
-    const int step = (1000 / ctx->fps) >> 4;
-    plat_delay(static_cast<uint32_t>(step > 0 ? step : 1));
+    plat_delay(pacing_sleep_ms(ctx, due - elapsed));
     waited = 1;
   }
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/platform.h"
@@ -15,15 +16,25 @@ struct FakeMachine {
   uint64_t now = 0;
   uint64_t present_cost = 0;  // what showing a frame costs, charged when it is presented
   std::vector<int> finished;  // 1 presented, 0 dropped, per frame
+  int sleeps = 0;
+  int64_t worst_late_us = 0;  // of presented frames, past their due time
+  const WindowContext* window = nullptr;
 };
 
 FakeMachine machine;
 
 uint64_t fake_counter() { return machine.now; }
 uint64_t fake_freq() { return FREQ; }
-void fake_delay(uint32_t ms) { machine.now += ms * 1000ull; }
+void fake_delay(uint32_t ms) {
+  machine.now += ms * 1000ull;
+  ++machine.sleeps;
+}
 void fake_observer(int presented) {
   machine.finished.push_back(presented);
+  if (const WindowContext* w = machine.window; w && presented) {
+    const uint64_t due = w->period_start + (w->period_frames + 1) * FREQ / w->fps;
+    machine.worst_late_us = std::max(machine.worst_late_us, static_cast<int64_t>(w->now - due));
+  }
   if (presented) machine.now += machine.present_cost;
 }
 
@@ -40,6 +51,7 @@ class PacingTest : public ::testing::Test {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ctx_ = win_create("pacing", SDL_Rect{0, 0, 320, 240}, 0, 60, 1, nullptr, nullptr);
     ASSERT_NE(ctx_, nullptr) << SDL_GetError();
+    machine.window = ctx_;
   }
   void TearDown() override {
     win_destroy(ctx_);
@@ -74,6 +86,21 @@ TEST_F(PacingTest, OnTimeEveryFrameIsPresentedAtItsDueTime) {
   // 600 frames at 60 per second take ten seconds, give or take the 1 ms sleep granularity.
   EXPECT_NEAR(static_cast<double>(machine.now), 10.0 * FREQ, 0.02 * FREQ);
 }
+
+// Waiting for a frame's due time sleeps in one go and then in 1 ms steps: an on-time frame is
+// presented within a step of its due time, whatever its logic took, and the thread wakes only a
+// few times a frame (sleeping a step at a time all the way costs a visible share of a core).
+class PacingSleepTest : public PacingTest, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(PacingSleepTest, OnTimeFramesWakeAFewTimesAndArePresentedWithinAStep) {
+  run(600, GetParam());
+  EXPECT_EQ(presented(0, 600), 600);
+  EXPECT_LE(machine.sleeps, 600 * 4);
+  EXPECT_GT(machine.worst_late_us, 0);
+  EXPECT_LE(machine.worst_late_us, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(LogicTimes, PacingSleepTest, ::testing::Values(0u, 3000u, 12000u, 15500u));
 
 TEST_F(PacingTest, SlowLogicShowsOneFrameInTenAndNeverWaits) {
   run(60, 3000);  // on time first
