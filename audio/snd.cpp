@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "audio/wav.h"
 #include "core/mode.h"
 #include "match/rng.h"
 
@@ -140,6 +141,9 @@ int snd_load_chunk(const uint8_t* data, size_t size, ResId id) {
   if (!data || size == 0 || id > 0xFFFF) return -1;
   const int position = snd_sound_position(static_cast<int>(id));
   if (position < 0) return -1;
+  // A WAV whose chunks claim more than the entry holds is refused before SDL would ask for the
+  // claimed memory.
+  if (wav_is_riff_wave(data, size) && wav_shape(data, size) != WAV_WHOLE) return -1;
   SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!stream) return -1;
   // Closed here on every path: asked to close it, the mixer leaves it open on some refusals.

@@ -300,6 +300,17 @@ TEST_F(AudioTest, ChunkLoaderRefusesOtherIds) {
   EXPECT_GE(snd_play_slot(3, 0), 0);
 }
 
+TEST_F(AudioTest, ChunkLoaderRefusesAWavClaimingMoreThanItHolds) {
+  std::vector<uint8_t> wav = make_wav();
+  ASSERT_EQ(snd_load_chunk(wav.data(), wav.size(), 0x104), 3);
+  const size_t data = std::string(wav.begin(), wav.end()).find("data");
+  ASSERT_NE(data, std::string::npos);
+  for (uint32_t claim : {0xFFFFFFF0u, static_cast<uint32_t>(wav.size())}) {
+    for (int i = 0; i < 4; ++i) wav[data + 4 + i] = static_cast<uint8_t>(claim >> (8 * i));
+    EXPECT_EQ(snd_load_chunk(wav.data(), wav.size(), 0x104), -1) << claim;
+  }
+}
+
 TEST_F(AudioTest, EffectLogKeepsOrderAndRefusesOverflow) {
   for (int i = 0; i < SND_LOG_SIZE + 10; ++i) snd_play_sfx(i % 2 ? 0x112 : 0x113);
   int count = 0;

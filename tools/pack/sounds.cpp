@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/snd.h"
+#include "audio/wav.h"
 #include "core/apart.h"
 #include "tools/pack/names.h"
 
@@ -130,7 +131,7 @@ int mixer_loads_apart(const std::vector<uint8_t>& bytes, int music, std::string&
 }  // namespace
 
 int sounds_is_wav(const std::vector<uint8_t>& bytes) {
-  return starts_with(bytes, 0, "RIFF", 4) && starts_with(bytes, 8, "WAVE", 4);
+  return wav_is_riff_wave(bytes.data(), bytes.size());
 }
 
 int sounds_wav_readable(const std::vector<uint8_t>& bytes, std::string& why) {
@@ -192,17 +193,14 @@ int sounds_ogg_whole(const std::vector<uint8_t>& bytes, std::string& why) {
 }
 
 int sounds_wav_whole(const std::vector<uint8_t>& bytes, std::string& why) {
-  constexpr size_t RIFF_HEADER = 12;
-  constexpr size_t CHUNK_HEADER = 8;
-  size_t at = RIFF_HEADER;
-  while (at + CHUNK_HEADER <= bytes.size()) {
-    const uint64_t size = le32_at(bytes, at + 4);
-    if (at + CHUNK_HEADER + size > bytes.size()) {
+  switch (wav_shape(bytes.data(), bytes.size())) {
+    case WAV_WHOLE:
+      return 1;
+    case WAV_CUT_SHORT:
       why = "cut short (a chunk runs past the end of the file)";
       return 0;
-    }
-    if (starts_with(bytes, at, "data", 4)) return 1;
-    at += CHUNK_HEADER + static_cast<size_t>(size) + (size & 1);
+    case WAV_NO_DATA:
+      break;
   }
   why = "no sound data";
   return 0;
