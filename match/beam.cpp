@@ -18,7 +18,8 @@ struct Animation {
   int ticks = 0;
 };
 
-// The one beam that can run at a time.
+// The one beam that can run at a time: beam_start sets every field (the column's animation when
+// the column appears), beam_stop clears it whole.
 struct BeamState {
   int active = 0;
   ShellRecord* shell = nullptr;
@@ -119,7 +120,5 @@ int beam_active() {
 }
 
 void beam_stop() {
-  beam.active = 0;
-  beam.column_active = 0;
-  beam.shell = nullptr;
+  beam = BeamState{};
 }

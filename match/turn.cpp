@@ -28,11 +28,17 @@ struct Point {
 // Where the turn timer stands for each side.
 constexpr std::array<Point, 2> TIMER_POS = {{{24, 24}, {264, 24}}};
 
-// The turn values of the running battle.
-struct TurnState {
+// The order of turns within a round: assigned fresh when a round starts.
+struct TurnCycle {
   std::array<int, 3> order = {-1, -1, -1};
   int order_pos = -1;
   int turn_wait = TURN_WAIT_FRAMES;
+};
+
+// The turn values of the running battle: the round's cycle, and the turn timer's clock and
+// pictures, which each turn's timer start and each tick set again.
+struct TurnState {
+  TurnCycle cycle;
   int tick_frames = 0;
   Point timer_pos = TIMER_POS[0];
   ResId secs_picture = TIMER_TURN_SECONDS[TURN_SECONDS];
@@ -66,7 +72,7 @@ void order_cycle(int by_delay) {
     key[s] = by_delay ? p->total_delay : p->join_time;
   }
   std::array<int, PLAYER_SLOTS> placed{};
-  turn.order = {-1, -1, -1};
+  turn.cycle.order = {-1, -1, -1};
   for (int place = 0; place < PLAYER_SLOTS; place++) {
     int best = -1;
     for (int s = 0; s < PLAYER_SLOTS; s++) {
@@ -75,7 +81,7 @@ void order_cycle(int by_delay) {
     }
     if (best == -1) break;
     placed[best] = 1;
-    turn.order[place] = best;
+    turn.cycle.order[place] = best;
   }
 }
 
@@ -93,7 +99,7 @@ void take_round_second() {
 // 1 while something must finish before the next turn may start.
 int turn_must_wait() {
   if (explosion_running() || beam_active()) return 1;
-  if (++turn.turn_wait < TURN_WAIT_FRAMES) return 1;
+  if (++turn.cycle.turn_wait < TURN_WAIT_FRAMES) return 1;
   if (tank_any_falling()) return 1;
   if (weather_sudden_death() && !weather_sinking_step()) return 1;
   return 0;
@@ -144,10 +150,8 @@ void turn_start_round_clock() {
 
 void turn_reset_cycle() {
   turn_set_current_slot(-1);
-  turn.order_pos = -1;
-  turn.turn_wait = TURN_WAIT_FRAMES;
   turn_set_requested(0);
-  turn.order = {-1, -1, -1};
+  turn.cycle = TurnCycle{};
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (player_slot_active(s)) {
       hud_set_panel(player_tank(s));
@@ -157,27 +161,27 @@ void turn_reset_cycle() {
 }
 
 int turn_next_owner() {
-  if (turn.order_pos == -1) order_cycle(0);
-  turn.order_pos++;
-  if (turn.order_pos >= PLAYER_SLOTS) {
-    turn.order_pos = 0;
+  if (turn.cycle.order_pos == -1) order_cycle(0);
+  turn.cycle.order_pos++;
+  if (turn.cycle.order_pos >= PLAYER_SLOTS) {
+    turn.cycle.order_pos = 0;
     order_cycle(1);
   }
-  if (turn.order[turn.order_pos] == -1) {
-    turn.order_pos = 0;
+  if (turn.cycle.order[turn.cycle.order_pos] == -1) {
+    turn.cycle.order_pos = 0;
     order_cycle(1);
   }
-  return turn.order[turn.order_pos];
+  return turn.cycle.order[turn.cycle.order_pos];
 }
 
 std::array<int, 3> turn_order() {
-  return turn.order;
+  return turn.cycle.order;
 }
 
 int turn_try_start() {
   if (turn_must_wait()) return 0;
   turn_set_requested(0);
-  turn.turn_wait = 0;
+  turn.cycle.turn_wait = 0;
   tank_refresh_states();
   obj_fires_spread();
   turn_set_current_slot(turn_next_owner());
