@@ -72,10 +72,7 @@ constexpr CliOption OPTIONS[] = {
     {"--frame-log", "FILE", "write one line per finished frame: lateness, gap, processor time",
      set_frame_log},
     {"--shot", "N:FILE.png", "save what the window shows at frame N (repeatable)", add_shot},
-    {"--check", nullptr,
-     "no game: where the archive and the settings store are, whether they read and write, and "
-     "every id the archive lacks or cannot decode; exit 0 when all is well, 1 otherwise",
-     set_check},
+    {"--check", nullptr, "run no game: report on the archive and the settings store", set_check},
 };
 constexpr const char* SYNOPSIS[] = {"[--frames N] [--frame-log FILE] [--shot N:FILE.png]...",
                                     "--check"};
