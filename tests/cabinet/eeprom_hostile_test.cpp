@@ -13,47 +13,19 @@
 
 #include "cabinet/eeprom.h"
 #include "core/platform.h"
+#include "tests/support/pref_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string pref_folder;
-std::string test_pref_dir(const char*, const char*) {
-  return pref_folder;
-}
+using pref_test::read_bytes;
+using pref_test::write_bytes;
 
-std::vector<uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream(p, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-class EepromHostileTest : public ::testing::Test {
+class EepromHostileTest : public pref_test::PrefFolderTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tv-eeprom-hostile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    pref_folder = dir.string() + "/";
-    PlatformSeams s;
-    s.pref_dir = &test_pref_dir;
-    plat_install(s);
-  }
-  void TearDown() override {
-    plat_install(PlatformSeams{});
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   fs::path store() const { return dir / "EEPROM.bin"; }
   fs::path temp() const { return dir / "EEPROM.bin.tmp"; }
-
-  fs::path dir;
 };
 
 // Each of these at EEPROM.bin reads as no file: the image stays clear and the first save puts

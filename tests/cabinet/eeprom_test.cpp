@@ -12,65 +12,32 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "tests/support/pref_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string pref_folder;  // what the paths seam answers; "" means no preference folder
-std::string asked_org, asked_app;
+using pref_test::read_bytes;
+using pref_test::write_bytes;
 
-std::string test_pref_dir(const char* org, const char* app) {
-  asked_org = org;
-  asked_app = app;
-  return pref_folder;
-}
-
-std::vector<uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-class EepromTest : public ::testing::Test {
+class EepromTest : public pref_test::PrefFolderTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tv-eeprom-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    pref_folder = dir.string() + "/";
-    PlatformSeams s;
-    s.pref_dir = &test_pref_dir;
-    plat_install(s);
-  }
-  void TearDown() override {
-    plat_install(PlatformSeams{});
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
-  }
   fs::path file() const { return dir / "EEPROM.bin"; }
-
-  fs::path dir;
 };
 
 TEST_F(EepromTest, AsksThePathsSeamForTheCabinetFolder) {
   eeprom_open("Tollvane Arcade");
-  EXPECT_EQ(asked_org, "qelta");
-  EXPECT_EQ(asked_app, "Tollvane Arcade");
+  EXPECT_EQ(pref_test::asked_org(), "qelta");
+  EXPECT_EQ(pref_test::asked_app(), "Tollvane Arcade");
   EXPECT_EQ(std::string(eeprom_path()), (dir / "EEPROM.bin").string());
 }
 
 TEST_F(EepromTest, AddsTheSeparatorWhenTheFolderHasNone) {
-  pref_folder = dir.string();
+  pref_test::folder() = dir.string();
   eeprom_open("Tollvane Arcade");
   EXPECT_EQ(std::string(eeprom_path()), dir.string() + "/EEPROM.bin");
-  pref_folder = dir.string() + "\\";
+  pref_test::folder() = dir.string() + "\\";
   eeprom_open("Tollvane Arcade");
   EXPECT_EQ(std::string(eeprom_path()), dir.string() + "\\EEPROM.bin");
 }
@@ -210,7 +177,7 @@ TEST_F(EepromTest, OffsetsOutsideTheImageAreIgnored) {
 }
 
 TEST_F(EepromTest, NoPreferenceFolderKeepsChangesInMemoryOnly) {
-  pref_folder.clear();
+  pref_test::folder().clear();
   eeprom_open("Tollvane Arcade");
   EXPECT_STREQ(eeprom_path(), "");
   eeprom_write_u32(EE_COIN_COUNTER, 4);
@@ -220,7 +187,7 @@ TEST_F(EepromTest, NoPreferenceFolderKeepsChangesInMemoryOnly) {
 }
 
 TEST_F(EepromTest, FolderThatCannotBeWrittenKeepsChangesInMemory) {
-  pref_folder = (dir / "gone").string() + "/";
+  pref_test::folder() = (dir / "gone").string() + "/";
   eeprom_open("Tollvane Arcade");
   eeprom_write_u8(EE_CHEAT_KEY, 1);
   EXPECT_EQ(eeprom_read_u8(EE_CHEAT_KEY), 1);

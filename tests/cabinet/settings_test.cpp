@@ -18,27 +18,14 @@
 #include "cabinet/credits.h"
 #include "cabinet/eeprom.h"
 #include "core/platform.h"
+#include "tests/support/pref_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string pref_folder;
-
-std::string test_pref_dir(const char*, const char*) {
-  return pref_folder;
-}
-
-std::vector<uint8_t> read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using pref_test::read_bytes;
+using pref_test::write_bytes;
 
 // A 512-byte image that carries the signature and the given setting bytes at 42..50.
 std::vector<uint8_t> valid_image(const std::vector<uint8_t>& settings) {
@@ -52,30 +39,14 @@ void put_u32(std::vector<uint8_t>& bytes, int offset, uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public pref_test::PrefFolderTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tv-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    pref_folder = dir.string() + "/";
-    PlatformSeams s;
-    s.pref_dir = &test_pref_dir;
-    plat_install(s);
-  }
-  void TearDown() override {
-    plat_install(PlatformSeams{});
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   fs::path file() const { return dir / "EEPROM.bin"; }
   void start_with(const std::vector<uint8_t>& bytes) {
     write_bytes(file(), bytes);
     eeprom_open("Tollvane Arcade");
     settings_load();
   }
-
-  fs::path dir;
 };
 
 TEST(SettingsSignature, IsFortyOnePrintableCharactersNamingTheVersion) {
@@ -247,7 +218,7 @@ TEST_F(SettingsTest, WriteDefaultsSetsTheMarkBackToOne) {
 }
 
 TEST_F(SettingsTest, NoPreferenceFolderRunsOnTheDefaultsInMemory) {
-  pref_folder.clear();
+  pref_test::folder().clear();
   eeprom_open("Tollvane Arcade");
   settings_load();
   EXPECT_EQ(eeprom_read_u8(EE_GAME_LEVEL), 2);
