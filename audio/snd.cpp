@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "audio/vorbis.h"
 #include "audio/wav.h"
 #include "core/mode.h"
 #include "match/rng.h"
@@ -89,6 +90,7 @@ void release_music() {
 // Opens the extracted block as looping music; 0 when the mixer cannot load or play it.
 int open_music(uint8_t* block, size_t size) {
   audio.music_block = block;
+  if (vorbis_shape(block, size) == VORBIS_TRIPS_DECODER) return 0;
   audio.music_stream = SDL_RWFromConstMem(block, static_cast<int>(size));
   if (!audio.music_stream) return 0;
   audio.music = Mix_LoadMUS_RW(audio.music_stream, 0);
@@ -142,8 +144,9 @@ int snd_load_chunk(const uint8_t* data, size_t size, ResId id) {
   const int position = snd_sound_position(static_cast<int>(id));
   if (position < 0) return -1;
   // A WAV whose chunks claim more than the entry holds is refused before SDL would ask for the
-  // claimed memory.
+  // claimed memory, an OGG whose set-up would crash the Vorbis decoder before it gets there.
   if (wav_is_riff_wave(data, size) && wav_shape(data, size) != WAV_WHOLE) return -1;
+  if (vorbis_shape(data, size) == VORBIS_TRIPS_DECODER) return -1;
   SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!stream) return -1;
   // Closed here on every path: asked to close it, the mixer leaves it open on some refusals.
@@ -251,7 +254,8 @@ int snd_music_loads(int id) {
   size_t size = 0;
   uint8_t* block = res_extract(static_cast<ResId>(id), &size);
   if (!block) return 0;
-  SDL_RWops* stream = SDL_RWFromConstMem(block, static_cast<int>(size));
+  const bool trips = vorbis_shape(block, size) == VORBIS_TRIPS_DECODER;
+  SDL_RWops* stream = trips ? nullptr : SDL_RWFromConstMem(block, static_cast<int>(size));
   Mix_Music* music = stream ? Mix_LoadMUS_RW(stream, 0) : nullptr;
   if (music) Mix_FreeMusic(music);
   if (stream) SDL_RWclose(stream);

@@ -11,6 +11,7 @@
 #include "assets/res.h"
 #include "assets/res_limits.h"
 #include "audio/snd.h"
+#include "audio/vorbis.h"
 #include "cabinet/eeprom.h"
 #include "core/apart.h"
 #include "core/catalog.h"
@@ -109,12 +110,26 @@ const char* kind_name(ResId id) {
 // process and such an entry is reported, not fatal to the check.
 constexpr unsigned DECODE_SECONDS = 30;
 
+// The game's loaders turn such a stream away before the decoder sees it; named here for why.
+bool set_up_trips_decoder(ResId id) {
+  size_t size = 0;
+  uint8_t* bytes = res_extract(id, &size);
+  if (!bytes) return false;
+  const bool trips = vorbis_shape(bytes, size) == VORBIS_TRIPS_DECODER;
+  res_free(bytes);
+  return trips;
+}
+
 // The child opens the mixer itself, so this process never runs an audio thread whose locks a
 // child could inherit held.
 int sound_decodes(ResId id, std::string& note) {
   const auto work = [id](std::string& reason) {
     if (!snd_open()) {
       reason = "the mixer did not start";
+      return 0;
+    }
+    if (set_up_trips_decoder(id)) {
+      reason = "its Vorbis set-up would crash the decoder, so the game keeps it silent";
       return 0;
     }
     if (id <= 255) return snd_music_loads(static_cast<int>(id));

@@ -311,6 +311,44 @@ TEST_F(AudioTest, ChunkLoaderRefusesAWavClaimingMoreThanItHolds) {
   }
 }
 
+std::vector<uint8_t> read_bytes(const char* path) {
+  std::vector<uint8_t> data;
+  if (FILE* f = std::fopen(path, "rb")) {
+    int c;
+    while ((c = std::fgetc(f)) != EOF) data.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  return data;
+}
+
+// A tone whose Vorbis set-up has one codebook that does not make a whole code: libvorbis refuses
+// it once, and SDL_mixer's next try runs into a zeroed book and divides by zero (SIGFPE), so
+// these calls killed the game before the set-up was checked.
+TEST_F(AudioTest, AVorbisSetUpThatCrashesTheDecoderIsNeverHandedToIt) {
+  std::vector<uint8_t> tone =
+      read_bytes(TV_SOURCE_DIR "/tests/fuzz/seeds/pack_sound_fuzz/tone_effect.ogg");
+  ASSERT_FALSE(tone.empty());
+  tone.erase(tone.begin());  // the fuzz target's mode byte
+  const std::vector<uint8_t> trips =
+      read_bytes(TV_SOURCE_DIR "/tests/tools/data/vorbis_setup_divides_by_zero.ogg");
+  ASSERT_EQ(trips.size(), tone.size());
+  EXPECT_EQ(snd_load_chunk(tone.data(), tone.size(), 0x104), 3) << "the whole tone loads";
+  EXPECT_EQ(snd_load_chunk(trips.data(), trips.size(), 0x104), -1);
+
+  snd_free_chunks();
+  res_close();
+  ASSERT_TRUE(open_archive({{"00000021", trips}, {"00000027", tone}, {"00000104", trips}}));
+  snd_preload();
+  EXPECT_EQ(snd_play_slot(3, 0), -1) << "the effect stays silent";
+  EXPECT_EQ(snd_music_loads(33), 0);
+  EXPECT_EQ(snd_music_loads(39), 1);
+  EXPECT_EQ(snd_play(33), 0);
+  EXPECT_EQ(snd_current_music(), 33) << "the track counts as started, as any silent track does";
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(snd_play(39), 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
 TEST_F(AudioTest, EffectLogKeepsOrderAndRefusesOverflow) {
   for (int i = 0; i < SND_LOG_SIZE + 10; ++i) snd_play_sfx(i % 2 ? 0x112 : 0x113);
   int count = 0;

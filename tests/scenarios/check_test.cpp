@@ -205,7 +205,8 @@ const std::vector<CheckCase>& cases() {
          write_variant(run.archive(), {}, {{SOUND, crashes}});
        },
        1,
-       {"  damaged " + hex_id(SOUND) + " (sound): it crashes the decoder", "1 problem\n"}},
+       {"  damaged " + hex_id(SOUND) + " (sound): its Vorbis set-up would crash the decoder",
+        "1 problem\n"}},
       {"no archive", [](const CheckRun&) {}, 1, {"  unreadable: not found\n"}},
       {"an archive larger than the game reads (sparse: no disk used)",
        [](const CheckRun& run) {

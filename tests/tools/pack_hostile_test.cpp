@@ -171,13 +171,20 @@ TEST(PackHostile, DamagedSoundsInAFolderAreNamed) {
   const std::vector<uint8_t> wav = some_wav();
   write_bytes(t.path / "00000001.ogg", cut(ogg, ogg.size() / 2));
   write_bytes(t.path / "00000101.wav", cut(wav, wav.size() - 100));
+  const std::string divides =
+      read_file(TV_SOURCE_DIR "/tests/tools/data/vorbis_setup_divides_by_zero.ogg");
+  write_bytes(t.path / "00000102.ogg", std::vector<uint8_t>(divides.begin(), divides.end()));
   ZipEntries entries;
   FolderReport report;
   EXPECT_FALSE(folder_build(t.path.string(), entries, report));
-  ASSERT_EQ(report.errors.size(), 2u);
-  const std::string all = report.errors[0] + "\n" + report.errors[1];
+  ASSERT_EQ(report.errors.size(), 3u);
+  std::string all;
+  for (const std::string& error : report.errors) all += error + "\n";
   EXPECT_NE(all.find("00000001.ogg: damaged OGG"), std::string::npos) << all;
   EXPECT_NE(all.find("00000101.wav: damaged WAV"), std::string::npos) << all;
+  EXPECT_NE(all.find("00000102.ogg: damaged OGG: a codebook in its Vorbis set-up"),
+            std::string::npos)
+      << all;
 }
 
 // The game drops an entry past its limit, so packing refuses it (a sparse file: no disk used).

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/snd.h"
+#include "audio/vorbis.h"
 #include "audio/wav.h"
 #include "core/apart.h"
 #include "tools/pack/names.h"
@@ -226,6 +227,12 @@ int sounds_fit(uint32_t id, ArtKind kind, const std::vector<uint8_t>& bytes, std
   // that much memory (4 GB for a 1 KB file claiming it) before it finds the file shorter.
   if (kind == ART_OGG && !sounds_ogg_whole(bytes, sdl)) {
     why = "damaged OGG: " + sdl;
+    return 0;
+  }
+  if (kind == ART_OGG && vorbis_shape(bytes.data(), bytes.size()) == VORBIS_TRIPS_DECODER) {
+    why =
+        "damaged OGG: a codebook in its Vorbis set-up does not make a whole code (the decoder "
+        "refuses it, then crashes when asked again)";
     return 0;
   }
   if (kind == ART_WAV && sounds_is_wav(bytes) && !sounds_wav_whole(bytes, sdl)) {
