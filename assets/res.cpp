@@ -12,6 +12,7 @@
 #include "assets/res_failed.h"
 #include "assets/res_limits.h"
 #include "core/file_check.h"
+#include "core/heap.h"
 #include "core/platform.h"
 #include "core/sys.h"
 
@@ -93,7 +94,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   if (!file) return 0;
   ++res.extractions;
   size_t size = static_cast<size_t>(st.size);
-  auto* data = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+  auto* data = static_cast<uint8_t*>(heap_malloc(size ? size : 1));
   int ok = data != nullptr;
   if (ok && size) ok = zip_fread(file, data, size) == static_cast<zip_int64_t>(size);
   // Reading on to the end makes the reader check the entry's length and checksum.
@@ -101,7 +102,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   if (ok) ok = zip_fread(file, &extra, 1) == 0;
   zip_fclose(file);
   if (!ok) {
-    std::free(data);
+    heap_free(data);
     return 0;
   }
   out.data = data;
@@ -217,7 +218,7 @@ ResLoaded res_load(ResId id, int keep) {
   Entry entry;
   if (res_failed_known(id) || !find_entry(id, entry)) return ResLoaded{};
   ResLoaded loaded = dispatch(id, keep, entry);
-  std::free(entry.data);
+  heap_free(entry.data);
   return loaded;
 }
 
@@ -233,7 +234,7 @@ uint8_t* res_extract(ResId id, size_t* size) {
 }
 
 void res_free(void* block) {
-  std::free(block);
+  heap_free(block);
 }
 
 void res_set_image_loader(ResImageLoader loader) {
