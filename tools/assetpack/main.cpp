@@ -68,7 +68,11 @@ int add_entry(zip_t* z, uint32_t id, const std::vector<uint8_t>& bytes) {
     return 0;
   }
   auto i = static_cast<zip_uint64_t>(index);
-  return zip_set_file_compression(z, i, ZIP_CM_DEFLATE, 9) == 0 &&
+  // Music (ids below 256) is OGG, already compressed: deflate saved under 1 % and the game paid
+  // 6 million instructions inflating a track at every scene that starts one. Stored, it is copied.
+  const int stored = id < 256;
+  const zip_int32_t method = stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+  return zip_set_file_compression(z, i, method, stored ? 0 : 9) == 0 &&
          zip_file_set_dostime(z, i, DOS_TIME, DOS_DATE, 0) == 0;
 }
 
