@@ -15,9 +15,13 @@ namespace {
 
 // More large blocks than a scene ever holds at once; past this the C allocator serves them.
 constexpr int POOL_BLOCKS = 128;
-// Prepared pages touched a frame: new pages cost up to 15 us each on a loaded machine, so a
+// Prepared pages touched a frame: new pages cost 15 to 50 us each on a loaded machine, so a
 // slice stays well inside a frame's share of processor time.
-constexpr size_t SLICE_BYTES = size_t{96} << 10;
+constexpr size_t SLICE_BYTES = size_t{64} << 10;
+// A block made for a request of a class up to this gets a spare of its class, touched by
+// heap_step over the next frames: a scene that loads its pictures one by one as it goes (the
+// title's) then finds each next block resident. Bigger blocks are prepared at start-up.
+constexpr size_t SPARE_MAX_CAPACITY = size_t{512} << 10;
 constexpr size_t PAGE_BYTES = 4096;
 
 struct PoolBlock {
@@ -25,7 +29,7 @@ struct PoolBlock {
   size_t capacity = 0;
   size_t size = 0;  // what the current holder asked for
   int in_use = 0;
-  size_t touch_end = 0;  // bytes heap_step still has to touch up to (prepared blocks)
+  size_t touch_end = 0;  // bytes heap_step still has to touch up to (prepared and spare blocks)
   size_t touched = 0;
 };
 
@@ -33,8 +37,7 @@ struct HeapState {
   std::mutex lock;
   std::array<PoolBlock, POOL_BLOCKS> blocks;
   int made = 0;
-  int prepared = 0;       // heap_prepare has made its blocks
-  int prepared_next = 0;  // the block heap_step touches next
+  int prepared = 0;  // heap_prepare has made its blocks
 };
 
 HeapState heap;
@@ -85,6 +88,14 @@ int pool_index(const void* p) {
   return -1;
 }
 
+// A new block that heap_step touches up to size bytes.
+void make_ready(size_t size) {
+  const int i = make_block(size);
+  if (i < 0) return;
+  heap.blocks[i].touch_end = size;
+  heap.blocks[i].touched = 0;
+}
+
 // Free blocks too small for size go back to the C allocator before a bigger one is made: they
 // would stay resident and unused, and their memory can make up the new block.
 void release_smaller(size_t size) {
@@ -101,6 +112,7 @@ void* take_large(size_t size) {
   if (i < 0) {
     release_smaller(size);
     i = make_block(size);
+    if (i >= 0 && heap.blocks[i].capacity <= SPARE_MAX_CAPACITY) make_ready(size);
   }
   if (i < 0) return std::malloc(size);
   PoolBlock& b = heap.blocks[i];
@@ -168,23 +180,18 @@ void heap_prepare(const size_t* sizes, int count) {
   std::lock_guard<std::mutex> guard(heap.lock);
   if (heap.prepared) return;  // a second start-up finds them made
   heap.prepared = 1;
-  for (int k = 0; k < count; ++k) {
-    const int i = make_block(sizes[k]);
-    if (i < 0) return;
-    heap.blocks[i].touch_end = sizes[k];
-    heap.blocks[i].touched = 0;
-  }
+  for (int k = 0; k < count; ++k) make_ready(sizes[k]);
 }
 
 void heap_step() {
   std::lock_guard<std::mutex> guard(heap.lock);
   size_t budget = SLICE_BYTES;
-  while (budget > 0 && heap.prepared_next < POOL_BLOCKS) {
-    PoolBlock& b = heap.blocks[heap.prepared_next];
+  for (PoolBlock& b : heap.blocks) {
+    if (budget == 0) break;
+    if (b.touched >= b.touch_end) continue;
     // A block already handed out is its holder's to write.
-    if (b.in_use || b.touched >= b.touch_end) {
+    if (b.in_use) {
       b.touch_end = 0;
-      ++heap.prepared_next;
       continue;
     }
     const size_t end = std::min(b.touch_end, b.touched + budget);
@@ -198,8 +205,7 @@ void heap_step() {
 
 int heap_prepare_pending() {
   std::lock_guard<std::mutex> guard(heap.lock);
-  for (int i = heap.prepared_next; i < POOL_BLOCKS; ++i) {
-    const PoolBlock& b = heap.blocks[i];
+  for (const PoolBlock& b : heap.blocks) {
     if (!b.in_use && b.touched < b.touch_end) return 1;
   }
   return 0;
@@ -213,7 +219,6 @@ void heap_release() {
     b = PoolBlock{};
   }
   heap.prepared = 0;
-  heap.prepared_next = 0;
 }
 
 int heap_blocks_made() {

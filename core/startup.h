@@ -11,4 +11,4 @@ int sys_startup(const char* title);
 void sys_shutdown();
 // The sizes of the large blocks a battle set-up holds at once, which sys_startup has the heap
 // make ready (heap_prepare) so the first battle finds them.
-std::array<size_t, 5> sys_battle_blocks();
+std::array<size_t, 6> sys_battle_blocks();

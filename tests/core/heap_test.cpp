@@ -83,7 +83,7 @@ TEST(HeapPool, LargeRequestsReuseAFreeBlockOfTheirClassAndOnlyThen) {
       {"smaller, same power of two", 1100 * KB, 1900 * KB, 1, 1},
       {"bigger class", 900 * KB, 1100 * KB, -1, 2},
       {"the class below borrows it", 1900 * KB, 900 * KB, 1, 1},
-      {"two classes below keeps its own", 1900 * KB, 500 * KB, 0, 2},
+      {"two classes below gets its own, and a spare", 1900 * KB, 500 * KB, 0, 3},
       {"small requests are the C allocator's", 8 * KB, 8 * KB, -1, 0},
   };
   for (const Case& c : cases) {
@@ -127,6 +127,24 @@ TEST(HeapPool, ReallocStaysInTheBlockWhileItFitsAndKeepsTheBytesWhenItMoves) {
   heap_release();
 }
 
+TEST(HeapPool, TouchingPreparedBlocksNeverWritesIntoOneHandedOut) {
+  heap_release();
+  const size_t sizes[] = {1500 * KB, 1500 * KB};
+  heap_prepare(sizes, 2);
+  EXPECT_EQ(heap_prepare_pending(), 1);
+  heap_step();  // the first slice of the first block
+  auto* held = static_cast<unsigned char*>(heap_malloc(1400 * KB));
+  ASSERT_NE(held, nullptr);
+  std::memset(held, 0x5A, 1400 * KB);
+  for (int frame = 0; frame < 100 && heap_prepare_pending(); ++frame) heap_step();
+  EXPECT_EQ(heap_prepare_pending(), 0);
+  int intact = 1;
+  for (size_t i = 0; i < 1400 * KB; ++i) intact &= held[i] == 0x5A;
+  EXPECT_EQ(intact, 1);
+  heap_free(held);
+  heap_release();
+}
+
 // Battle set-ups on full-size pictures: grounds of the maps' own heights at 24 bits and
 // backgrounds of the half-speed scroll's size, as the pack has them.
 class BattleSetUp : public attract_test::AttractWorld {
@@ -161,7 +179,7 @@ class BattleSetUp : public attract_test::AttractWorld {
 };
 
 TEST_F(BattleSetUp, AfterTheFirstBattleASetUpMakesNoLargeBlock) {
-  const std::array<size_t, 5> blocks = sys_battle_blocks();  // as start-up prepares them
+  const std::array<size_t, 6> blocks = sys_battle_blocks();  // as start-up prepares them
   heap_prepare(blocks.data(), static_cast<int>(blocks.size()));
   set_up_battle(2);  // the lowest ground first, then the tallest
   const int made = heap_blocks_made();
