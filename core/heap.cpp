@@ -107,6 +107,8 @@ void release_smaller(size_t size) {
 }
 
 void* take_large(size_t size) {
+  // No power of two holds it: the C allocator refuses it.
+  if (capacity_for(size) < size) return std::malloc(size);
   std::lock_guard<std::mutex> guard(heap.lock);
   int i = free_block_for(size);
   if (i < 0) {
