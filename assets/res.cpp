@@ -12,6 +12,7 @@
 #include "assets/res_failed.h"
 #include "assets/res_limits.h"
 #include "core/file_check.h"
+#include "core/heap.h"
 #include "core/platform.h"
 #include "core/sys.h"
 
@@ -27,9 +28,8 @@ constexpr int MISSING_SLOTS = 2 * MISSING_MAX;  // open-addressing set of record
 static_assert((MISSING_SLOTS & (MISSING_SLOTS - 1)) == 0, "probe mask needs a power of two");
 
 struct ResState {
-  uint8_t* file = nullptr;  // the archive's bytes, read whole
-  size_t file_size = 0;
-  zip_t* zip = nullptr;  // reader over those bytes
+  zip_t* zip = nullptr;      // reader over the archive file, or over bytes
+  uint8_t* bytes = nullptr;  // res_open_bytes: the copy the reader reads
   std::array<uint8_t, RES_RAW_SIZE> raw_buffer{};
   // Ids asked for and not found, in the order first asked, and a set over them.
   std::array<ResId, MISSING_MAX> missing{};
@@ -93,7 +93,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   if (!file) return 0;
   ++res.extractions;
   size_t size = static_cast<size_t>(st.size);
-  auto* data = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+  auto* data = static_cast<uint8_t*>(heap_malloc(size ? size : 1));
   int ok = data != nullptr;
   if (ok && size) ok = zip_fread(file, data, size) == static_cast<zip_int64_t>(size);
   // Reading on to the end makes the reader check the entry's length and checksum.
@@ -101,7 +101,7 @@ int read_entry(zip_int64_t index, Entry& out) {
   if (ok) ok = zip_fread(file, &extra, 1) == 0;
   zip_fclose(file);
   if (!ok) {
-    std::free(data);
+    heap_free(data);
     return 0;
   }
   out.data = data;
@@ -146,53 +146,46 @@ ResLoaded dispatch(ResId id, int keep, const Entry& entry) {
   return loaded;
 }
 
-// The whole file, or null (with size 0) when it cannot be read, is empty or is bigger than the
-// archive budget. Only a regular file is read: a FIFO or device would block or never end, and a
-// huge file would take the machine's memory.
-uint8_t* read_file(const std::string& path, size_t* size) {
-  *size = 0;
+// The zip reader over a source; frees the source when it cannot open it.
+zip_t* open_source(zip_source_t* source) {
+  if (!source) return nullptr;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+  zip_error_fini(&error);
+  if (!zip) zip_source_free(source);
+  return zip;
+}
+
+// The archive file, read entry by entry as they are loaded; null when it cannot be opened, is
+// empty or is bigger than the archive budget. Only a regular file is opened: a FIFO or device
+// would block or never end.
+zip_t* open_file(const std::string& path) {
   int64_t length = 0;
   std::FILE* file = file_open_regular(path.c_str(), &length);
   if (!file) return nullptr;
-  uint8_t* block = nullptr;
-  if (length > 0 && static_cast<uint64_t>(length) <= RES_MAX_ARCHIVE_BYTES) {
-    block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length)));
+  if (length <= 0 || static_cast<uint64_t>(length) > RES_MAX_ARCHIVE_BYTES) {
+    std::fclose(file);
+    return nullptr;
   }
-  const size_t want = block ? static_cast<size_t>(length) : 0;
-  if (block && std::fread(block, 1, want, file) != want) {
-    std::free(block);
-    block = nullptr;
-  }
-  std::fclose(file);
-  if (block) *size = want;
-  return block;
-}
-
-int open_block(uint8_t* block, size_t size) {
+  // The source owns the file from here and closes it with the reader.
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(block, size, 0, &error);
-  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  zip_source_t* source = zip_source_filep_create(file, 0, length, &error);
   zip_error_fini(&error);
-  if (!zip) {
-    if (source) zip_source_free(source);
-    std::free(block);
-    return 0;
+  if (!source) {
+    std::fclose(file);
+    return nullptr;
   }
-  res.file = block;
-  res.file_size = size;
-  res.zip = zip;
-  return 1;
+  return open_source(source);
 }
 
 }  // namespace
 
 int res_open() {
   res_close();
-  size_t size = 0;
-  uint8_t* block = read_file(plat_archive_path(sys_base_path()), &size);
-  if (!block) return 0;
-  return open_block(block, size);
+  res.zip = open_file(plat_archive_path(sys_base_path()));
+  return res.zip ? 1 : 0;
 }
 
 int res_open_bytes(const uint8_t* data, size_t size) {
@@ -201,23 +194,32 @@ int res_open_bytes(const uint8_t* data, size_t size) {
   auto* block = static_cast<uint8_t*>(std::malloc(size));
   if (!block) return 0;
   std::memcpy(block, data, size);
-  return open_block(block, size);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(block, size, 0, &error);
+  zip_error_fini(&error);
+  res.zip = open_source(source);
+  if (!res.zip) {
+    std::free(block);
+    return 0;
+  }
+  res.bytes = block;
+  return 1;
 }
 
 void res_close() {
   res_failed_forget();  // failures belong to the archive they came from
   if (res.zip) zip_discard(res.zip);
   res.zip = nullptr;
-  std::free(res.file);
-  res.file = nullptr;
-  res.file_size = 0;
+  std::free(res.bytes);
+  res.bytes = nullptr;
 }
 
 ResLoaded res_load(ResId id, int keep) {
   Entry entry;
   if (res_failed_known(id) || !find_entry(id, entry)) return ResLoaded{};
   ResLoaded loaded = dispatch(id, keep, entry);
-  std::free(entry.data);
+  heap_free(entry.data);
   return loaded;
 }
 
@@ -233,7 +235,7 @@ uint8_t* res_extract(ResId id, size_t* size) {
 }
 
 void res_free(void* block) {
-  std::free(block);
+  heap_free(block);
 }
 
 void res_set_image_loader(ResImageLoader loader) {

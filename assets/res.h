@@ -1,6 +1,6 @@
-// Resource archive: Resource.zip read whole into memory, entries found by their 32-bit id
-// (named "%08X") and handed to the picture loader or the sound loader that the drawing and audio
-// modules install, or else to the raw buffer.
+// Resource archive: Resource.zip read from its file entry by entry, entries found by their
+// 32-bit id (named "%08X") and handed to the picture loader or the sound loader that the drawing
+// and audio modules install, or else to the raw buffer.
 #pragma once
 
 #include <cstddef>
@@ -40,8 +40,8 @@ void res_set_image_loader(ResImageLoader loader);
 void res_set_image_claim(ResImageClaim claim);
 void res_set_sound_loader(ResSoundLoader loader);
 
-// Reads the archive beside the program (through the paths seam) into memory and opens it.
-// 1 on success, 0 when there is no usable archive. Called once at start-up.
+// Opens the archive beside the program (through the paths seam); entries are read from the file
+// as they are loaded. 1 on success, 0 when there is no usable archive. Called once at start-up.
 int res_open();
 // Opens a copy of the given bytes as the archive (the runner's tools and the fuzz tests).
 // 1 on success, 0 when the bytes are not a zip archive.

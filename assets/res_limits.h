@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// The archive file is read whole into memory; a bigger file counts as no archive at all, so a
-// huge or padded file cannot take the machine's memory. Our own pack is about 5 MB; this leaves
+// The archive file's size; a bigger file counts as no archive at all, so the directory of a huge or
+// padded file cannot take the machine's memory. Our own pack is about 5 MB; this leaves
 // room for replacement art with long OGG tracks for all 23 music ids (3 minutes at 160 kbit/s is
 // about 3.6 MB each) and large pictures besides.
 constexpr uint64_t RES_MAX_ARCHIVE_BYTES = uint64_t{256} << 20;

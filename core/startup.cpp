@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 
 #include "assets/gfx.h"
 #include "assets/res.h"
 #include "audio/snd.h"
+#include "battle/map.h"
 #include "cabinet/eeprom.h"
 #include "core/heap.h"
 #include "core/platform.h"
@@ -19,6 +22,22 @@ namespace {
 constexpr int LOGICAL_W = 320;
 constexpr int LOGICAL_H = 240;
 constexpr int FRAMES_PER_SECOND = 60;
+
+// The large blocks a battle set-up holds at once: the ground picture's kept pixels (24 bits),
+// its texture and the conversion the texture is made through, then the background's decoded
+// pixels, its conversion and its texture. The background covers the half-speed scroll: half the
+// world beyond the view, plus the view.
+constexpr size_t GROUND_ROWS = [] {
+  int rows = 0;
+  for (const MapEntry& m : MAP_TABLE) rows = m.terrain_height > rows ? m.terrain_height : rows;
+  return static_cast<size_t>(rows);
+}();
+constexpr size_t BACKGROUND_PIXELS = size_t{(WORLD_WIDTH - VIEW_WIDTH) / 2 + VIEW_WIDTH} *
+                                     size_t{(WORLD_HEIGHT - VIEW_HEIGHT) / 2 + VIEW_HEIGHT};
+constexpr size_t GROUND_PIXELS = GROUND_ROWS * WORLD_WIDTH;
+constexpr std::array<size_t, 6> BATTLE_BLOCKS = {GROUND_PIXELS * 3,     GROUND_PIXELS * 4,
+                                                 GROUND_PIXELS * 4,     BACKGROUND_PIXELS * 3,
+                                                 BACKGROUND_PIXELS * 4, BACKGROUND_PIXELS * 4};
 
 // Lives for the whole run.
 struct StartupState {
@@ -42,7 +61,10 @@ int on_window_event(SDL_Event* event, void*) {
 }  // namespace
 
 int sys_startup(const char* title) {
-  heap_reserve_start();
+  heap_start();
+  SDL_SetMemoryFunctions(heap_malloc, heap_calloc, heap_realloc, heap_free);
+  const std::array<size_t, 6> blocks = sys_battle_blocks();
+  heap_prepare(blocks.data(), static_cast<int>(blocks.size()));
   if (!sys_platform_open()) return 0;
   if (!startup.exit_handler_registered) {
     std::atexit(sys_shutdown);
@@ -63,6 +85,10 @@ int sys_startup(const char* title) {
   return 1;
 }
 
+std::array<size_t, 6> sys_battle_blocks() {
+  return BATTLE_BLOCKS;
+}
+
 void sys_shutdown() {
   if (!sys_platform_up()) return;
   eeprom_save();
@@ -76,5 +102,5 @@ void sys_shutdown() {
   snd_close();
   res_close();
   sys_platform_close();
-  heap_reserve_release();
+  heap_release();
 }

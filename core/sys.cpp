@@ -57,7 +57,7 @@ void sys_reset_frame_counter() {
 int sys_present() {
   if (!sys.window) return 1;
   if (!win_pump_and_present(sys.window)) std::exit(0);
-  heap_reserve_step();
+  heap_step();
   ++sys.frame_counter;
   return 1;
 }

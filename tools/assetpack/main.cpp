@@ -68,7 +68,13 @@ int add_entry(zip_t* z, uint32_t id, const std::vector<uint8_t>& bytes) {
     return 0;
   }
   auto i = static_cast<zip_uint64_t>(index);
-  return zip_set_file_compression(z, i, ZIP_CM_DEFLATE, 9) == 0 &&
+  // Sounds are stored: music (ids below 256) is OGG, which deflate shrank by under 1 % while the
+  // game paid 6 million instructions inflating a track at every scene that starts one; the
+  // effects (256-511) shrank by a third (0.57 MB of the pack) and inflating them was 40 % of the
+  // game's start-up. Pictures, which shrink to a quarter, are deflated.
+  const int stored = id < 512;
+  const zip_int32_t method = stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+  return zip_set_file_compression(z, i, method, stored ? 0 : 9) == 0 &&
          zip_file_set_dostime(z, i, DOS_TIME, DOS_DATE, 0) == 0;
 }
 
