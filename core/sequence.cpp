@@ -4,6 +4,7 @@
 #include "audio/snd.h"
 #include "battle/control.h"
 #include "battle/menu.h"
+#include "battle/world.h"
 #include "cabinet/credits.h"
 #include "cabinet/settings.h"
 #include "core/logo.h"
@@ -100,6 +101,7 @@ void run_game() {
 
 void game_connect() {
   credit_set_change_hook(player_refresh_join_prompts);  // the join prompts follow the credits
+  world_connect();
   round_set_lineup({selected_kind, shop_apply_items, shop_apply_money, battle_map_number});
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/tank.h"
+#include "battle/records.h"
 #include "core/mode.h"
 #include "match/players.h"
 #include "match/turn_state.h"

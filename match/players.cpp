@@ -358,7 +358,7 @@ void player_refresh_join_prompts() {
   for (PlayerRecord& p : players.records) p.prompt_image = prompt;
 }
 
-void player_round_setup(int slot, int kind) {
+void player_round_setup(int slot) {
   if (!valid_slot(slot)) return;
   PlayerRecord& p = players.records[slot];
   store_state(slot, PS_WAITING);
@@ -371,7 +371,6 @@ void player_round_setup(int slot, int kind) {
   p.stars_y = row.y;
   p.stars_dx = row.dx;
   p.tank.owner = &p;
-  tank_init(&p.tank, kind);
 }
 
 int player_side(int slot) {

@@ -5,20 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "battle/tank.h"
-
-// Player states; value 3 is never used.
-enum PlayerState : int32_t {
-  PS_AIMING = 1,
-  PS_ITEM_MENU = 2,
-  PS_WAITING = 4,
-  PS_DEFEATED = 5,
-  PS_ROUND_WON = 6,
-  PS_DRAW = 7,
-  PS_LOOKING = 8,
-};
-
-constexpr int PLAYER_SLOTS = 3;
+#include "battle/records.h"
 
 // Top-left corner of each slot's join prompt (select, shop and battle screens); slot 2 never
 // draws one, its position only keeps the record complete.
@@ -26,33 +13,6 @@ struct PromptPos {
   int x, y;
 };
 constexpr std::array<PromptPos, PLAYER_SLOTS> JOIN_PROMPT_POS = {{{4, 4}, {224, 4}, {131, 5}}};
-constexpr int CPU_SLOT = 2;
-
-struct PlayerRecord {
-  int32_t tank_count;
-  int32_t current_tank;
-  int32_t state;
-  int32_t score;
-  int32_t total_delay;
-  int64_t join_time;
-  TankRecord tank;
-  int32_t matches_won;
-  int32_t rank_level;
-  ResId rank_badge;
-  int32_t banner_x;
-  double banner_xf;
-  int32_t banner_timer;
-  double banner_speed;
-  ResId banner_image;
-  int32_t prompt_x, prompt_y;
-  int32_t prompt_blink;
-  ResId prompt_image;
-  int32_t menu_cursor;
-  int32_t round_wins;
-  int32_t stars_x, stars_y;
-  int32_t stars_dx;
-  int32_t star_blink;
-};
 
 // Slots 0 and 1 inactive; prompt positions and states for all three. Once at start-up.
 void player_reset_slots();
@@ -96,9 +56,9 @@ void player_drop_match_losers();
 int player_fire_ready(int slot);
 void player_set_fire_ready(int slot, int ready);
 
-// Round start for one active slot: waiting, menu cursor, the star row of its side, and its tank
-// set up with the given kind.
-void player_round_setup(int slot, int kind);
+// Round start for one active slot: waiting, menu cursor, the star row of its side and the tank's
+// owner (the round set-up then sets the tank up, tank_init).
+void player_round_setup(int slot);
 // 0 or 1: the side of the screen a slot's stars and turn timer use (the CPU faces the human).
 int player_side(int slot);
 // Once per battle frame: winner and draw banners, stars, join prompts and the centre emblem;

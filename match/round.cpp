@@ -58,7 +58,9 @@ void prepare_stage_digits() {
 
 // One active slot's round set-up; the shop's purchases and money go in at a match's first round.
 void set_up_slot(int slot) {
-  player_round_setup(slot, lineup.kind ? lineup.kind(slot) : 0);
+  int kind = lineup.kind ? lineup.kind(slot) : 0;
+  player_round_setup(slot);
+  tank_init(player_tank(slot), kind);
   if (player_round_index() <= 0) {
     if (lineup.apply_items) lineup.apply_items(slot);
     if (lineup.apply_money) lineup.apply_money();

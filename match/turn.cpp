@@ -9,6 +9,7 @@
 #include "battle/objects.h"
 #include "battle/tank.h"
 #include "battle/tank_move.h"
+#include "battle/world.h"
 #include "cabinet/settings.h"
 #include "core/mode.h"
 #include "cpu/cpu.h"
@@ -101,7 +102,7 @@ int turn_must_wait() {
   if (explosion_running() || beam_active()) return 1;
   if (++turn.cycle.turn_wait < TURN_WAIT_FRAMES) return 1;
   if (tank_any_falling()) return 1;
-  if (weather_sudden_death() && !weather_sinking_step()) return 1;
+  if (weather_sudden_death() && !world_sinking_step()) return 1;
   return 0;
 }
 
@@ -212,7 +213,7 @@ void turn_setup(int slot) {
   if (!hand_control(slot)) return;
   turn_set_timer_running(1);
   // The CPU was handed the wind before this turn's change.
-  weather_step();
+  world_weather_turn();
   snd_play_sfx(SFX_TIMER_TICK);
   if (turn_round_clock() <= 0) weather_start_sudden_death();
 }

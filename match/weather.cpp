@@ -7,8 +7,6 @@
 #include "assets/gfx.h"
 #include "audio/snd.h"
 #include "battle/map.h"
-#include "battle/objects.h"
-#include "battle/tank_move.h"
 #include "match/camera.h"
 #include "match/overlay_art.h"
 #include "match/players.h"
@@ -38,11 +36,12 @@ struct Banner {
   int sound_cycle = 0;
 };
 
-// Progress of the ground's sinking before a turn.
+// Progress of the ground's sinking before a turn; sank reports that the last step sank it.
 struct Sinking {
   int wait = 0;
   int step = 0;
   int done = 0;
+  int sank = 0;
 };
 
 // What a round starts afresh, in one value: the wind itself, rain, sudden death with its banner
@@ -93,8 +92,6 @@ void rain_roll() {
   if (random_below(9) == 0) {
     weather.round.raining = 1;
     weather_switch_particle_set(PARTICLE_SET_RAIN);
-    obj_fires_clear();
-    obj_clouds_clear();
     return;
   }
   weather.round.raining = 0;
@@ -206,7 +203,6 @@ void weather_step() {
   rain_roll();
   random_below(9);  // drawn and discarded: the order of the draws is part of the game
   change_wind();
-  obj_set_cloud_drift();
 }
 
 void weather_init_particles(int set) {
@@ -258,7 +254,7 @@ void weather_start_sudden_death() {
   b.first_landing = 1;
   weather.sky_period = SKY_FIRST_PERIOD;
   // The first sinking step of the next turn starts at once.
-  weather.round.sinking = Sinking{SINK_WAIT, 0, 0};
+  weather.round.sinking = Sinking{SINK_WAIT, 0, 0, 0};
   weather.round.sudden_death = 1;
   // The timer restarts when the banner leaves.
   turn_set_timer_running(0);
@@ -272,14 +268,19 @@ void weather_end_sudden_death() {
   weather.round.banner.visible = 0;
 }
 
+int weather_ground_sank() {
+  return weather.round.sinking.sank;
+}
+
 int weather_sinking_step() {
   Sinking& k = weather.round.sinking;
+  k.sank = 0;
   if (++k.wait < SINK_WAIT) return 0;
   if (k.step == 0) snd_play_sfx(SFX_GROUND_SINKS);
   if (++k.step < SINK_STEP_FRAMES) return 0;
   terrain_sink(SINK_ROWS);
   k.step = 0;
-  tank_settle_all();
+  k.sank = 1;
   k.done++;
   k.wait = 0;
   if (k.done >= SINKS_PER_TURN) {

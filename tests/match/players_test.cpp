@@ -287,7 +287,10 @@ class StarsTest : public PlayersTest {
     solid(STAR_FULL, 11, 11, 0xFFFFFF);
     solid(STAR_EMPTY, 11, 11, 0x404040);
     solid(CENTRE_EMBLEM, 30, 14, 0xFF00FF);
-    for (int s = 0; s < 2; s++) player_round_setup(s, 0);
+    for (int s = 0; s < 2; s++) {
+      player_round_setup(s);
+      tank_init(player_tank(s), 0);
+    }
   }
 };
 
@@ -332,12 +335,12 @@ TEST_F(StarsTest, TheCentreEmblemBlinksInSixteenFrameSteps) {
 TEST_F(StarsTest, TheCpuStandsOnTheSideOfTheHumanItFaces) {
   player_set_slot_active(1, 0);
   player_set_slot_active(CPU_SLOT, 1);
-  player_round_setup(CPU_SLOT, 0);
+  player_round_setup(CPU_SLOT);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_x, 179);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_dx, 12);
   player_set_slot_active(0, 0);
   player_set_slot_active(1, 1);
-  player_round_setup(CPU_SLOT, 0);
+  player_round_setup(CPU_SLOT);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_x, 131);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_dx, -12);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "battle/world.h"
 #include "match/overlay_art.h"
 #include "tests/support/match_fixture.h"
 
@@ -143,7 +144,7 @@ TEST_F(WeatherTest, ARainTurnInSuddenDeathUsesTheRainSetThenBackToSuddenDeath) {
       ASSERT_EQ(obj_start_fire(300, 590), 1);
     }
     int was_raining = weather_raining();
-    weather_step();
+    world_weather_turn();
     if (weather_raining()) {
       rain_seen = 1;
       EXPECT_EQ(weather_particle_set(), 14);
@@ -222,13 +223,13 @@ TEST_F(WeatherTest, EachTurnTheGroundSinksTwiceEightRows) {
   int height = terrain_height();
   snd_sfx_log_clear();
   int calls = 1;
-  while (!weather_sinking_step()) ASSERT_LE(++calls, 500);
+  while (!world_sinking_step()) ASSERT_LE(++calls, 500);
   EXPECT_EQ(terrain_height(), height - 16);
   EXPECT_EQ(played(280), 2);
   EXPECT_EQ(calls, 30 + 20 + 29);  // the first step starts at once
   EXPECT_EQ(a->falling, 1);        // the tank lost its ground
   calls = 1;
-  while (!weather_sinking_step()) ASSERT_LE(++calls, 500);
+  while (!world_sinking_step()) ASSERT_LE(++calls, 500);
   EXPECT_EQ(calls, 2 * (20 + 29));
   EXPECT_EQ(terrain_height(), height - 32);
 }
