@@ -44,9 +44,10 @@ struct Sinking {
   int sank = 0;
 };
 
-// What a round starts afresh, in one value: the wind itself, rain, sudden death with its banner
-// and the ground's sinking.
+// What a round starts afresh, in one value: the map's particle set, the wind itself, rain, sudden
+// death with its banner and the ground's sinking.
 struct WeatherRound {
+  int map_set = 0;
   int wind = 0;
   int wind_bar = 0;
   int raining = 0;
@@ -96,7 +97,7 @@ void rain_roll() {
   }
   weather.round.raining = 0;
   weather_switch_particle_set(weather.round.sudden_death ? PARTICLE_SET_SUDDEN_DEATH
-                                                         : player_map_id());
+                                                         : weather.round.map_set);
 }
 
 void change_wind() {
@@ -193,8 +194,9 @@ void weather_set_sudden_death(int on) {
   weather.round.sudden_death = on;
 }
 
-void weather_clear_round() {
+void weather_clear_round(int map) {
   weather.round = WeatherRound{};
+  weather.round.map_set = map;
 }
 
 void weather_step() {

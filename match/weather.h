@@ -39,9 +39,10 @@ void weather_set_wind(int w, double force);
 void weather_set_wind_step(int step);
 void weather_set_raining(int on);
 void weather_set_sudden_death(int on);
-// At every map load: the round's weather afresh: no wind, no rain, no sudden death, no banner,
-// the sinking counters at rest (the force and step carry over).
-void weather_clear_round();
+// At every load of map 1..12: the round's weather afresh: no wind, no rain, no sudden death, no
+// banner, the sinking counters at rest, the map's particle set for dry turns (the force and step
+// carry over).
+void weather_clear_round(int map);
 // Once per turn from the turn set-up (through world_weather_turn, which then puts out fires and
 // clouds when it rains and gives the clouds the new wind's drift): particle drift, the rain roll,
 // the wind change.

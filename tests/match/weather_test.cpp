@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "battle/world.h"
+#include "match/match.h"
 #include "match/overlay_art.h"
 #include "tests/support/match_fixture.h"
 
@@ -17,13 +18,13 @@ class WeatherTest : public MatchWorld {
   void SetUp() override {
     MatchWorld::SetUp();
     flat_ground(600);
-    player_set_map_id(4);
-    weather_clear_round();
+    match_set_map_id(4);
+    weather_clear_round(4);
     weather_set_wind_step(30);
     weather_init_particles(4);
   }
   void TearDown() override {
-    player_set_map_id(1);
+    match_set_map_id(1);
     weather_set_wind_step(30);
     MatchWorld::TearDown();
   }
@@ -70,7 +71,7 @@ TEST_F(WeatherTest, AMapLoadCalmsTheRoundsWeatherButKeepsTheStepAndTheForce) {
   weather_set_raining(1);
   weather_start_sudden_death();
   frame([] { weather_sudden_death_banner_step(); });
-  weather_clear_round();
+  weather_clear_round(4);
   EXPECT_EQ(weather_wind(), 0);
   EXPECT_EQ(weather_wind_bar(), 0);
   EXPECT_EQ(weather_raining(), 0);
