@@ -13,6 +13,7 @@
 #include "input/inp.h"
 #include "match/camera.h"
 #include "match/join.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "match/turn.h"
@@ -185,7 +186,7 @@ int battle_control(int slot) {
 
 void show_join_screen() {
   sys_set_scene(SCENE_JOIN);
-  if (player_match_over()) player_drop_match_losers();
+  if (match_over()) match_drop_losers();
   snd_play_scene_music(MUSIC_NEW_CHALLENGER);
   for (int k = JOIN_FLASH_FRAMES; k >= 1; k--) join_screen_frame(k % 4 == 2 || k % 4 == 3);
   for (int i = 0; i < JOIN_HOLD_FRAMES; i++) join_screen_frame(0);

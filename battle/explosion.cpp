@@ -9,6 +9,7 @@
 #include "battle/objects.h"
 #include "battle/tank_art.h"
 #include "battle/tank_move.h"
+#include "battle/tank_state.h"
 #include "match/beam.h"
 #include "match/camera.h"
 #include "match/players.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "assets/res.h"
-#include "battle/shell.h"
+#include "battle/records.h"
 
 constexpr int EXPLOSION_POOL_SIZE = 11;
 constexpr int MAX_PARTICLES = 70;

@@ -6,6 +6,7 @@
 #include "battle/explosion.h"
 #include "battle/tank_art.h"
 #include "battle/tank_move.h"
+#include "battle/tank_state.h"
 #include "match/camera.h"
 #include "match/players.h"
 #include "match/turn_state.h"

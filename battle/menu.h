@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "assets/res.h"
-#include "battle/tank.h"
+#include "battle/records.h"
 
 constexpr int MENU_ENTRIES = 7;
 

@@ -6,9 +6,8 @@
 
 #include "assets/gfx.h"
 #include "audio/snd.h"
-#include "battle/explosion.h"
 #include "battle/map.h"
-#include "battle/tank_move.h"
+#include "battle/tank_state.h"
 #include "core/mode.h"
 #include "match/camera.h"
 #include "match/players.h"
@@ -95,13 +94,15 @@ struct Plane {
   int sound_counter = 0;
 };
 
-// Everything lying on the battlefield; emptied between battles.
+// Everything lying on the battlefield, emptied between battles, and the mine blast installed
+// once for the run.
 struct ObjectsState {
   Pool<FireRecord> fires;
   Pool<CloudRecord> clouds;
   Pool<MineRecord> mines;
   Pool<CrateRecord> crates;
   Plane plane;
+  ObjMineBlast mine_blast = nullptr;
 };
 
 ObjectsState objects;
@@ -155,7 +156,7 @@ int within_blast(const ShellRecord* s, int x, int y) {
 void set_off_mine(MineRecord* m) {
   m->shell.y = m->y;
   m->shell.beam_phase = 1;
-  explosion_explode_shell(&m->shell);
+  if (objects.mine_blast != nullptr) objects.mine_blast(&m->shell);
   objects.mines.remove(m);
 }
 
@@ -464,6 +465,10 @@ int obj_lay_mine(const ShellRecord* s) {
   }
   m->shell = *s;
   return 1;
+}
+
+void obj_set_mine_blast(ObjMineBlast blast) {
+  objects.mine_blast = blast;
 }
 
 void obj_update_mines() {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "assets/res.h"
-#include "battle/shell.h"
+#include "battle/records.h"
 
 constexpr int OBJECT_POOL_SIZE = 10;
 
@@ -92,6 +92,12 @@ void obj_clouds_clear();
 int obj_clouds_count();
 
 // --- Mines ---
+// What a mine's going off does with the shell it keeps: the explosion step, which the world
+// installs when the game connects its parts (world_connect). A blast sets off mines that explode
+// in turn, so the call runs inside the step that set the mine off, in the same order as any
+// other explosion of that step. Without it a mine that goes off only disappears.
+using ObjMineBlast = int (*)(ShellRecord* s);
+void obj_set_mine_blast(ObjMineBlast blast);
 // A mine at the shell's hit point keeping a copy of the shell; 0 when it cannot be laid.
 int obj_lay_mine(const ShellRecord* s);
 void obj_update_mines();

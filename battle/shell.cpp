@@ -8,6 +8,7 @@
 #include "battle/explosion.h"
 #include "battle/map.h"
 #include "battle/shell_art.h"
+#include "battle/tank_state.h"
 #include "match/camera.h"
 #include "match/players.h"
 #include "match/rng.h"

@@ -1,4 +1,4 @@
-// Shells: the shell record and its pool of 9, the 26 shot kinds, launching a shot's shells at
+// Shells: the pool of 9 shell records, the 26 shot kinds, launching a shot's shells at
 // the fire frame, flight under wind, drag and gravity, the ground search along each step,
 // homing, weaving children, smoke trails and drawing.
 #pragma once
@@ -6,56 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "battle/tank.h"
+#include "battle/records.h"
 
 constexpr int SHELL_POOL_SIZE = 9;
-constexpr int SHOT_KINDS = 26;
-
-struct TrailPoint {
-  int32_t x, y;
-};
-
-struct ShellRecord {
-  int32_t kind;  // shot kind 0..25; -1 for the invisible carrier of kind 23
-  int32_t item_shot;
-  int32_t item_in_use;
-  int32_t x, y;
-  int32_t prev_x, prev_y;
-  double pos_x, pos_y;
-  double vx, vy;
-  double dir_rad;
-  int32_t dir_deg;
-  double drag;
-  double mass;
-  TankRecord* owner;
-  int32_t anim_frame, anim_frames, anim_tick, anim_ticks;
-  ResId sprite;
-  int32_t dir_index;
-  int32_t damage;
-  int32_t blast_radius;
-  int32_t crater_depth;
-  int32_t trail1_on;
-  TrailPoint trail1[14];
-  int32_t trail1_head;
-  int32_t trail2_on;
-  TrailPoint trail2[9];
-  int32_t trail2_head, trail2_tick;
-  int32_t trail3_on;
-  TrailPoint trail3[20];
-  int32_t trail3_head;
-  int32_t hits_left;
-  int32_t children;
-  ShellRecord* parent;
-  int32_t weave_side;
-  int32_t weave_counter;
-  int32_t frozen;
-  int32_t beam_phase;
-  int32_t step_period, step_countdown;
-  int32_t homing_countdown;
-  TankRecord* homing_target;
-  int32_t in_use;
-  ShellRecord* next;
-};
 
 struct ShotKind {
   int32_t hits;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "battle/tank.h"
+#include "battle/records.h"
 
 // Tank state pictures, indexed kind x 65 + state x 5 + pitch. Every picture faces left (the
 // game mirrors it for a tank facing right) and is anchored at the tank's reference pixel: the

@@ -388,16 +388,6 @@ int tank_cure_poison(TankRecord* t) {
   return was ? 1 : 0;
 }
 
-int tank_add_item(TankRecord* t, int item) {
-  for (int& slot : t->items) {
-    if (slot == -1) {
-      slot = item;
-      return 1;
-    }
-  }
-  return 0;
-}
-
 int tank_poison_tick(TankRecord* t) {
   if (!t->poisoned) return 0;
   if (t->hp >= t->hp_max * 30 / 100) {

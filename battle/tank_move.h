@@ -2,11 +2,10 @@
 // aiming, charging, dropping, falling and settling, damage, item effects and the turn hooks.
 #pragma once
 
-#include "battle/tank.h"
+#include "battle/tank_state.h"
 
-// Sounds of driving, getting stuck, aiming and charging.
+// Sounds of driving, aiming and charging.
 constexpr int SFX_TANK_DRIVE = 263;
-constexpr int SFX_TANK_STUCK = 264;
 constexpr int SFX_TANK_AIM = 277;
 constexpr int SFX_TANK_CHARGE = 279;
 
@@ -58,8 +57,6 @@ void tank_double_move(TankRecord* t);
 void tank_cure(TankRecord* t);
 // Clears the poison; 1 when it was set.
 int tank_cure_poison(TankRecord* t);
-// Stores an item in the first empty slot; 0 when all four are full.
-int tank_add_item(TankRecord* t, int item);
 
 // --- Turn hooks ---
 // Every turn start: the poison bites (1) or wears off below 30 % (0); 0 when not poisoned.

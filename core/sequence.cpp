@@ -4,12 +4,14 @@
 #include "audio/snd.h"
 #include "battle/control.h"
 #include "battle/menu.h"
+#include "battle/world.h"
 #include "cabinet/credits.h"
 #include "cabinet/settings.h"
 #include "core/logo.h"
 #include "core/startup.h"
 #include "core/sys.h"
 #include "match/battle_loop.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "match/round.h"
@@ -77,7 +79,7 @@ enum AfterBattle { NEXT_STAGE, BACK_TO_ATTRACT };
 // the continue scene, or game over.
 AfterBattle after_battle() {
   round_clear_battle();
-  if (player_all_stages_cleared()) {
+  if (match_all_stages_cleared()) {
     scene_ending();
     return BACK_TO_ATTRACT;
   }
@@ -89,7 +91,7 @@ AfterBattle after_battle() {
 
 // One game: from the first stage until the ending or game over.
 void run_game() {
-  player_set_stage(1);
+  match_set_stage(1);
   do {
     run_prepare();
     run_battle();
@@ -99,7 +101,8 @@ void run_game() {
 }  // namespace
 
 void game_connect() {
-  credit_set_change_hook(player_refresh_join_prompts);  // the join prompts follow the credits
+  credit_set_change_hook(match_refresh_join_prompts);  // the join prompts follow the credits
+  world_connect();
   round_set_lineup({selected_kind, shop_apply_items, shop_apply_money, battle_map_number});
 }
 

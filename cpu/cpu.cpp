@@ -21,7 +21,7 @@ int driven_by_cpu(int slot) {
 
 }  // namespace
 
-void cpu_start_turn(int slot, int opponent_slot) {
+void cpu_start_turn(int slot, int opponent_slot, int stage) {
   cpu_queue_clear();
   PlayerRecord* me = player_record(slot);
   PlayerRecord* opponent = player_record(opponent_slot);
@@ -31,7 +31,7 @@ void cpu_start_turn(int slot, int opponent_slot) {
   ctx.opponent = opponent;
   ctx.wind = weather_wind_force();
   ctx.phase = CPU_PHASE_START;
-  ctx.skill = cpu_skill(settings_game_level(), player_stage());
+  ctx.skill = cpu_skill(settings_game_level(), stage);
   mode_set_cpu_turn_active(1);
   me->tank.cpu_plan.code = CPU_NONE;
   cpu_plan_start(&ctx);

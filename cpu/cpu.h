@@ -8,8 +8,8 @@
 #include "cpu/queue.h"
 
 // From turn_setup: empties the queue and starts a plan for `slot` against `opponent_slot`
-// with the current wind force and the skill for GAME LEVEL and stage.
-void cpu_start_turn(int slot, int opponent_slot);
+// with the current wind force and the skill for GAME LEVEL and the match's stage.
+void cpu_start_turn(int slot, int opponent_slot, int stage);
 // Once per frame from the HUD step for the current slot and its tank; acts only while the turn
 // timer runs, and only for slot 2 or, during a demonstration, for any slot. 1 while the planner
 // is still thinking (the HUD then shows the turn marker); a finished turn is reported to the

@@ -63,7 +63,7 @@ struct CpuPlanWork {
   int pixel_tests;    // terrain pixels read by trials and checks
 };
 
-// Skill for a GAME LEVEL and a player_stage (both limited to the table).
+// Skill for a GAME LEVEL and a match_stage (both limited to the table).
 int cpu_skill(int level, int stage);
 // At every map load: the memory back to its round-start values, no CPU turn active.
 void cpu_reset();

@@ -2,7 +2,7 @@
 
 #include "assets/gfx.h"
 #include "battle/map.h"
-#include "battle/shell.h"
+#include "battle/records.h"
 #include "match/camera.h"
 
 namespace {

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
-#include "battle/tank.h"
+#include "battle/records.h"
 #include "core/mode.h"
 #include "match/players.h"
 #include "match/turn_state.h"
 
 namespace {
 
+// The opening tour: which tank it shows and how long it still looks at it.
+struct TourState {
+  int active = 0;
+  int slot = 0;
+  int tank = -1;
+  int pause = 0;
+};
+
+// What a round starts afresh, in one value that camera_reset assigns: the position, the pan
+// and the opening tour.
 struct CameraState {
   int x = 0;
   int y = 0;
@@ -20,20 +30,12 @@ struct CameraState {
   double pan_y = 0.0;
   double pan_vx = 0.0;
   double pan_vy = 0.0;
-};
-
-// The opening tour: which tank it shows and how long it still looks at it.
-struct TourState {
-  int active = 0;
-  int slot = 0;
-  int tank = -1;
-  int pause = 0;
+  TourState tour;
 };
 
 constexpr int TOUR_LOOK_FRAMES = 60;
 
 CameraState cam;
-TourState tour;
 
 int limit(int v, int hi) {
   return std::clamp(v, 0, hi);
@@ -41,10 +43,10 @@ int limit(int v, int hi) {
 
 // Pans to the next tank in slot order; 0 when every tank has been shown.
 int tour_move() {
-  int slot = tour.slot;
+  int slot = cam.tour.slot;
   while (slot < PLAYER_SLOTS && !player_slot_active(slot)) slot++;
   if (slot >= PLAYER_SLOTS) return 0;
-  int index = tour.tank + 1;
+  int index = cam.tour.tank + 1;
   if (index >= player_record(slot)->tank_count) {
     // Every player commands one tank: index 0 of the next active slot above.
     slot++;
@@ -52,8 +54,8 @@ int tour_move() {
     if (slot >= PLAYER_SLOTS) return 0;
     index = 0;
   }
-  tour.slot = slot;
-  tour.tank = index;
+  cam.tour.slot = slot;
+  cam.tour.tank = index;
   camera_pan_to(player_tank(slot));
   return 1;
 }
@@ -138,31 +140,30 @@ int camera_pan_active() {
 
 void camera_reset() {
   cam = CameraState{};
-  tour = TourState{};
   camera_center(600, 360);
 }
 
 void camera_start_tour() {
-  tour = TourState{1, 0, -1, 0};
+  cam.tour = TourState{1, 0, -1, 0};
   tour_move();
 }
 
 int camera_tour_step() {
-  if (!tour.active) return 0;
-  if (tour.pause > 0) {
-    tour.pause--;
+  if (!cam.tour.active) return 0;
+  if (cam.tour.pause > 0) {
+    cam.tour.pause--;
     return 1;
   }
   if (camera_pan_step()) return 1;
   if (tour_move()) {
-    tour.pause = TOUR_LOOK_FRAMES;
+    cam.tour.pause = TOUR_LOOK_FRAMES;
     return 1;
   }
-  tour.active = 0;
+  cam.tour.active = 0;
   turn_report(TURN_EVENT_TOUR_ENDED);
   return 0;
 }
 
 int camera_tour_running() {
-  return tour.active;
+  return cam.tour.active;
 }

@@ -6,6 +6,7 @@
 #include "cabinet/credits.h"
 #include "cabinet/eeprom.h"
 #include "input/inp.h"
+#include "match/match.h"
 #include "match/players.h"
 
 namespace {
@@ -23,7 +24,7 @@ int join_edge(int player) {
   inp_latch_set(LATCH_START, player, 1);
   if (player_slot_active(player) || !credit_consume()) return 0;
   snd_play_sfx(SOUND_PLAYER_JOINED);
-  player_join(player);
+  match_join(player);
   join_count_play();
   return 1;
 }

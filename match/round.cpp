@@ -17,6 +17,7 @@
 #include "match/beam.h"
 #include "match/camera.h"
 #include "match/hud.h"
+#include "match/match.h"
 #include "match/overlay_art.h"
 #include "match/players.h"
 #include "match/turn.h"
@@ -46,7 +47,7 @@ RoundState round_state;
 RoundLineup lineup;
 
 void prepare_stage_digits() {
-  int s = std::clamp(player_stage(), 0, 99);
+  int s = std::clamp(match_stage(), 0, 99);
   if (s < 10) {
     round_state.stage_x = STAGE_X_ONE_DIGIT;
     round_state.stage_digits = {STAGE_DIGITS[s], 0};
@@ -58,8 +59,10 @@ void prepare_stage_digits() {
 
 // One active slot's round set-up; the shop's purchases and money go in at a match's first round.
 void set_up_slot(int slot) {
-  player_round_setup(slot, lineup.kind ? lineup.kind(slot) : 0);
-  if (player_round_index() <= 0) {
+  int kind = lineup.kind ? lineup.kind(slot) : 0;
+  match_round_setup(slot);
+  tank_init(player_tank(slot), kind);
+  if (match_round_index() <= 0) {
     if (lineup.apply_items) lineup.apply_items(slot);
     if (lineup.apply_money) lineup.apply_money();
   }
@@ -90,11 +93,11 @@ void update_objects() {
 
 // The round is over: 0 when the battle loop must end, 1 when the next round has started.
 int next_round() {
-  if (player_match_over()) {
-    player_drop_match_losers();
+  if (match_over()) {
+    match_drop_losers();
     return 0;
   }
-  if (!round_load(lineup.map_number ? lineup.map_number() : player_stage())) {
+  if (!round_load(lineup.map_number ? lineup.map_number() : match_stage())) {
     show_join_screen();
     return 0;
   }
@@ -111,16 +114,16 @@ void round_set_lineup(const RoundLineup& chosen) {
 int round_load(int map) {
   gfx_enter_scene();
   round_clear_battle();
-  player_set_map_id(map);
+  match_set_map_id(map);
   if (!terrain_load_map(map)) return 0;
   turn_start_round_clock();
   camera_reset();
-  weather_clear_round();
+  weather_clear_round(map);
   weather_init_particles(map);
   turn_reset_delays();
   cpu_reset();
   prepare_stage_digits();
-  player_set_round_index(player_round_index() + 1);
+  match_set_round_index(match_round_index() + 1);
   // The first frame only hands over to the round banner; round_match_start sets the stage banner.
   round_state.stage_frames = 1;
   round_state.round_frames = 0;
@@ -134,7 +137,7 @@ void round_match_start() {
     if (player_slot_active(s)) player_record(s)->round_wins = 0;
   }
   if (!player_both_humans_playing()) round_state.stage_frames = STAGE_BANNER_FRAMES;
-  player_set_round_index(0);
+  match_set_round_index(0);
   if (mode_demo_active() || mode_howto_active()) round_state.stage_frames = 0;
 }
 
@@ -144,7 +147,7 @@ void round_start() {
   int set_up = 0;
   for (int s = 0; s < PLAYER_SLOTS && set_up < SLOTS_PER_ROUND; s++) {
     // The CPU re-joins every round, keeping its wins and items within the match.
-    if (s == CPU_SLOT && !mode_howto_active()) player_join(CPU_SLOT);
+    if (s == CPU_SLOT && !mode_howto_active()) match_join(CPU_SLOT);
     if (!player_slot_active(s)) continue;
     set_up_slot(s);
     set_up++;
@@ -169,7 +172,7 @@ int round_battle_frame() {
   if (weather_sudden_death()) weather_sudden_death_banner_step();
   round_stage_banner_step();
   round_banner_step();
-  if (!player_update_overlays() && !next_round()) return 0;
+  if (!match_update_overlays() && !next_round()) return 0;
   credit_display_draw();
   return 1;
 }
@@ -188,7 +191,7 @@ int round_battle_running() {
 void round_stage_banner_step() {
   if (round_state.stage_frames <= 0) return;
   if (--round_state.stage_frames == 0) {
-    if (player_victories_to_win() > 1) round_state.round_frames = ROUND_BANNER_FRAMES;
+    if (match_victories_to_win() > 1) round_state.round_frames = ROUND_BANNER_FRAMES;
     return;
   }
   int x = round_state.stage_x;
@@ -204,7 +207,7 @@ void round_banner_step() {
   round_state.round_frames--;
   gfx_draw(ROUND_BANNER_X, ROUND_BANNER_Y, ROUND_BANNER);
   // A match has at most five rounds (three wins of five); later rounds show the last number.
-  int index = std::clamp(player_round_index(), 0, static_cast<int>(ROUND_NUMBERS.size()) - 1);
+  int index = std::clamp(match_round_index(), 0, static_cast<int>(ROUND_NUMBERS.size()) - 1);
   gfx_draw(ROUND_NUMBER_X, ROUND_BANNER_Y, ROUND_NUMBERS[index]);
 }
 

@@ -9,6 +9,7 @@
 #include "battle/objects.h"
 #include "battle/tank.h"
 #include "battle/tank_move.h"
+#include "battle/world.h"
 #include "cabinet/settings.h"
 #include "core/mode.h"
 #include "cpu/cpu.h"
@@ -16,6 +17,7 @@
 #include "match/camera.h"
 #include "match/hud.h"
 #include "match/hud_art.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/turn_state.h"
 #include "match/weather.h"
@@ -101,7 +103,7 @@ int turn_must_wait() {
   if (explosion_running() || beam_active()) return 1;
   if (++turn.cycle.turn_wait < TURN_WAIT_FRAMES) return 1;
   if (tank_any_falling()) return 1;
-  if (weather_sudden_death() && !weather_sinking_step()) return 1;
+  if (weather_sudden_death() && !world_sinking_step()) return 1;
   return 0;
 }
 
@@ -131,12 +133,12 @@ void draw_timer() {
 // before this turn's change). 0 when the player may not aim (the round is decided for it).
 int hand_control(int slot) {
   if (slot == CPU_SLOT) {
-    cpu_start_turn(CPU_SLOT, player_slot_active(0) ? 0 : 1);
+    cpu_start_turn(CPU_SLOT, player_slot_active(0) ? 0 : 1, match_stage());
     return 1;
   }
   if (mode_demo_active()) {
     // The demonstration's CPU plays this slot against slot 2; the player stays waiting.
-    cpu_start_turn(slot, CPU_SLOT);
+    cpu_start_turn(slot, CPU_SLOT, match_stage());
     return 1;
   }
   return player_set_state(slot, PS_AIMING);
@@ -212,7 +214,7 @@ void turn_setup(int slot) {
   if (!hand_control(slot)) return;
   turn_set_timer_running(1);
   // The CPU was handed the wind before this turn's change.
-  weather_step();
+  world_weather_turn();
   snd_play_sfx(SFX_TIMER_TICK);
   if (turn_round_clock() <= 0) weather_start_sudden_death();
 }
@@ -269,7 +271,7 @@ void turn_reset_delays() {
 }
 
 void turn_start_timer(int slot) {
-  turn.timer_pos = TIMER_POS[player_side(slot)];
+  turn.timer_pos = TIMER_POS[match_side(slot)];
   take_round_second();
   turn.tick_frames = 0;
   turn_set_secs(TURN_SECONDS);

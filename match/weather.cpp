@@ -7,8 +7,6 @@
 #include "assets/gfx.h"
 #include "audio/snd.h"
 #include "battle/map.h"
-#include "battle/objects.h"
-#include "battle/tank_move.h"
 #include "match/camera.h"
 #include "match/overlay_art.h"
 #include "match/players.h"
@@ -38,16 +36,18 @@ struct Banner {
   int sound_cycle = 0;
 };
 
-// Progress of the ground's sinking before a turn.
+// Progress of the ground's sinking before a turn; sank reports that the last step sank it.
 struct Sinking {
   int wait = 0;
   int step = 0;
   int done = 0;
+  int sank = 0;
 };
 
-// What a round starts afresh, in one value: the wind itself, rain, sudden death with its banner
-// and the ground's sinking.
+// What a round starts afresh, in one value: the map's particle set, the wind itself, rain, sudden
+// death with its banner and the ground's sinking.
 struct WeatherRound {
+  int map_set = 0;
   int wind = 0;
   int wind_bar = 0;
   int raining = 0;
@@ -93,13 +93,11 @@ void rain_roll() {
   if (random_below(9) == 0) {
     weather.round.raining = 1;
     weather_switch_particle_set(PARTICLE_SET_RAIN);
-    obj_fires_clear();
-    obj_clouds_clear();
     return;
   }
   weather.round.raining = 0;
   weather_switch_particle_set(weather.round.sudden_death ? PARTICLE_SET_SUDDEN_DEATH
-                                                         : player_map_id());
+                                                         : weather.round.map_set);
 }
 
 void change_wind() {
@@ -196,8 +194,9 @@ void weather_set_sudden_death(int on) {
   weather.round.sudden_death = on;
 }
 
-void weather_clear_round() {
+void weather_clear_round(int map) {
   weather.round = WeatherRound{};
+  weather.round.map_set = map;
 }
 
 void weather_step() {
@@ -206,7 +205,6 @@ void weather_step() {
   rain_roll();
   random_below(9);  // drawn and discarded: the order of the draws is part of the game
   change_wind();
-  obj_set_cloud_drift();
 }
 
 void weather_init_particles(int set) {
@@ -258,7 +256,7 @@ void weather_start_sudden_death() {
   b.first_landing = 1;
   weather.sky_period = SKY_FIRST_PERIOD;
   // The first sinking step of the next turn starts at once.
-  weather.round.sinking = Sinking{SINK_WAIT, 0, 0};
+  weather.round.sinking = Sinking{SINK_WAIT, 0, 0, 0};
   weather.round.sudden_death = 1;
   // The timer restarts when the banner leaves.
   turn_set_timer_running(0);
@@ -272,14 +270,19 @@ void weather_end_sudden_death() {
   weather.round.banner.visible = 0;
 }
 
+int weather_ground_sank() {
+  return weather.round.sinking.sank;
+}
+
 int weather_sinking_step() {
   Sinking& k = weather.round.sinking;
+  k.sank = 0;
   if (++k.wait < SINK_WAIT) return 0;
   if (k.step == 0) snd_play_sfx(SFX_GROUND_SINKS);
   if (++k.step < SINK_STEP_FRAMES) return 0;
   terrain_sink(SINK_ROWS);
   k.step = 0;
-  tank_settle_all();
+  k.sank = 1;
   k.done++;
   k.wait = 0;
   if (k.done >= SINKS_PER_TURN) {

@@ -39,10 +39,13 @@ void weather_set_wind(int w, double force);
 void weather_set_wind_step(int step);
 void weather_set_raining(int on);
 void weather_set_sudden_death(int on);
-// At every map load: the round's weather afresh: no wind, no rain, no sudden death, no banner,
-// the sinking counters at rest (the force and step carry over).
-void weather_clear_round();
-// Once per turn from the turn set-up: particle drift, the rain roll, the wind change, clouds.
+// At every load of map 1..12: the round's weather afresh: no wind, no rain, no sudden death, no
+// banner, the sinking counters at rest, the map's particle set for dry turns (the force and step
+// carry over).
+void weather_clear_round(int map);
+// Once per turn from the turn set-up (through world_weather_turn, which then puts out fires and
+// clouds when it rains and gives the clouds the new wind's drift): particle drift, the rain roll,
+// the wind change.
 void weather_step();
 
 // The 20 particles scattered anew with the frames of a set (map number, 13 or 14).
@@ -58,8 +61,11 @@ int weather_particle_set();
 void weather_start_sudden_death();
 // From round_clear_battle: sudden death off and its banner gone.
 void weather_end_sudden_death();
-// While a turn waits to start in sudden death: 1 once this turn's two 8-row sinks are done.
+// While a turn waits to start in sudden death (through world_sinking_step, which then lets the
+// tanks settle when the ground sank): 1 once this turn's two 8-row sinks are done.
 int weather_sinking_step();
+// 1 when the last weather_sinking_step sank the ground.
+int weather_ground_sank();
 // Once per battle frame in sudden death: the falling banner; it starts the turn timer when it
 // leaves.
 void weather_sudden_death_banner_step();

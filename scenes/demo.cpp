@@ -7,6 +7,7 @@
 #include "cabinet/operator_menu.h"
 #include "core/mode.h"
 #include "core/sys.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "match/round.h"
@@ -30,12 +31,12 @@ int demo_setup() {
   demo = DemoState{};
   for (int s = 0; s < PLAYER_SLOTS; s++) demo.saved_active[s] = player_slot_active(s);
   mode_set_demo_active(1);
-  player_join(0);
-  player_join(CPU_SLOT);
-  player_refresh_join_prompts();
+  match_join(0);
+  match_join(CPU_SLOT);
+  match_refresh_join_prompts();
   const int stage_number = random_below(12) + 1;
-  player_set_stage(stage_number);
-  player_set_map_id(stage_number);
+  match_set_stage(stage_number);
+  match_set_map_id(stage_number);
   if (!round_load(stage_number)) {
     demo_restore();
     return 0;

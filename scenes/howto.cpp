@@ -8,6 +8,7 @@
 #include "core/mode.h"
 #include "core/sys.h"
 #include "cpu/queue.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/round.h"
 #include "match/turn.h"
@@ -136,11 +137,11 @@ int howto_setup() {
   howto = HowtoState{};
   for (int s = 0; s < PLAYER_SLOTS; s++) howto.saved_active[s] = player_slot_active(s);
   mode_set_howto_active(1);
-  player_join(0);
-  player_refresh_join_prompts();
+  match_join(0);
+  match_refresh_join_prompts();
   snd_play_scene_music(0);
-  player_set_stage(HOWTO_MAP);
-  player_set_map_id(HOWTO_MAP);
+  match_set_stage(HOWTO_MAP);
+  match_set_map_id(HOWTO_MAP);
   if (!round_load(HOWTO_MAP)) {
     howto_restore();
     return 0;

@@ -8,6 +8,7 @@
 #include "core/sys.h"
 #include "input/inp.h"
 #include "match/join.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "scenes/mapselect_art.h"
 #include "scenes/select.h"
@@ -120,7 +121,7 @@ int scene_map_select() {
 }
 
 int battle_map_number() {
-  return player_both_humans_playing() ? ms.picked + 1 : player_stage();
+  return player_both_humans_playing() ? ms.picked + 1 : match_stage();
 }
 
 int mapselect_setup() {

@@ -10,6 +10,7 @@
 #include "core/sys.h"
 #include "input/inp.h"
 #include "match/join.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "scenes/select_art.h"
@@ -301,7 +302,7 @@ int selected_kind(int slot) {
   const int h = player_slot_active(0) ? 0 : (player_slot_active(1) ? 1 : -1);
   if (h < 0) return -1;
   const int k = player_tank(h)->kind;
-  return player_stage() - 1 < k ? player_stage() - 1 : player_stage();
+  return match_stage() - 1 < k ? match_stage() - 1 : match_stage();
 }
 
 const SelectSlot& select_slot(int slot) {

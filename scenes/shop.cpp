@@ -9,6 +9,7 @@
 #include "core/sys.h"
 #include "input/inp.h"
 #include "match/join.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "scenes/select.h"
@@ -337,7 +338,7 @@ void shop_apply_items(int slot) {
   ItemRow items;
   items.fill(EMPTY);
   if (slot == CPU_SLOT) {
-    items = shop_cpu_items(player_stage());
+    items = shop_cpu_items(match_stage());
   } else if (mode_demo_active()) {
     for (int32_t& item : items) item = random_below(SHOP_ITEM_KINDS);
   } else if (mode_howto_active()) {

@@ -9,6 +9,7 @@
 #include "core/mode.h"
 #include "input/inp.h"
 #include "input/inp_state.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "scenes/select.h"
@@ -123,7 +124,7 @@ class CheatSelectTest : public CheatTest {
     mode_set_demo_active(0);
     mode_set_howto_active(0);
     player_reset_slots();
-    player_join(0);
+    match_join(0);
     ASSERT_EQ(select_setup(), 1);
   }
   void TearDown() override {

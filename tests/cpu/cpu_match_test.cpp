@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "battle/tank_art.h"
+#include "match/match.h"
 #include "match/round.h"
 #include "tests/support/cpu_fixture.h"
 
@@ -39,13 +40,13 @@ class CpuMatchTest : public CpuWorld {
   // frames played until a player was defeated, or -1.
   int play_round(int level, int stage, int limit) {
     set_game_level(level);
-    player_set_stage(stage);
-    player_join(0);
+    match_set_stage(stage);
+    match_join(0);
     player_set_slot_active(CPU_SLOT, 0);
     cpu_reset();
     turn_start_round_clock();
     round_match_start();
-    player_set_round_index(1);
+    match_set_round_index(1);
     round_start();
     shots.clear();
     work.clear();

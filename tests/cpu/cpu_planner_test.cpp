@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/mode.h"
+#include "match/match.h"
 #include "tests/support/cpu_fixture.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(CpuPlannerTest, TurnStartTakesSkillWindAndTheTank) {
   TankRecord* cpu = place(2, 0, 800, 0);
   cpu->cpu_plan.code = CPU_AIM;
   set_game_level(3);
-  player_set_stage(5);
+  match_set_stage(5);
   cpu_queue_push(cmd(CPU_PASS));
   start_plan(-1.7);
   const CpuTurn* ctx = cpu_turn();
@@ -148,7 +149,7 @@ TEST_F(CpuPlannerTest, PlanningIsSilentAndLeavesTheWorldAlone) {
 TEST_F(CpuPlannerTest, FullMemoryShotLandsWithinTheRandomSpread) {
   // Skill 7 at VERY HARD with nothing moved since the last shot: only the 0..9 spread is left.
   set_game_level(4);
-  player_set_stage(12);
+  match_set_stage(12);
   for (int turn = 0; turn < 4; turn++) {
     flat_ground(600);  // fresh ground: no crater from the last shot
     place(0, 0, 300, 1);
@@ -166,7 +167,7 @@ TEST_F(CpuPlannerTest, FullMemoryShotLandsWithinTheRandomSpread) {
 
 TEST_F(CpuPlannerTest, EmptyMemoryAimsEightPercentOffAtVeryHardSkillSeven) {
   set_game_level(4);
-  player_set_stage(12);
+  match_set_stage(12);
   int short_or_long[2] = {0, 0};
   for (int turn = 0; turn < 6; turn++) {
     cpu_reset();  // aim memory -20: the first plan works with 0
@@ -189,7 +190,7 @@ TEST_F(CpuPlannerTest, EmptyMemoryAimsEightPercentOffAtVeryHardSkillSeven) {
 TEST_F(CpuPlannerTest, MemoryGrowsTurnByTurnAndTheShotsCloseIn) {
   flat_ground(600);
   set_game_level(1);
-  player_set_stage(4);  // skill 3
+  match_set_stage(4);  // skill 3
   place(0, 0, 800, 0);
   TankRecord* cpu = place(2, 0, 300, 1);
   std::vector<int> misses;

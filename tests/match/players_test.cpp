@@ -5,6 +5,7 @@
 
 #include "cabinet/credits.h"
 #include "core/mode.h"
+#include "match/match.h"
 #include "match/overlay_art.h"
 #include "tests/support/match_fixture.h"
 
@@ -83,51 +84,51 @@ TEST_F(PlayersTest, BothTanksFallingFromOneShotIsADraw) {
 TEST_F(PlayersTest, BeatingTheCpuBooksTimeAndStagePoints) {
   player_set_slot_active(1, 0);
   player_set_slot_active(CPU_SLOT, 1);
-  player_set_stage(3);
+  match_set_stage(3);
   turn_set_round_clock(40);
   PlayerRecord* p = player_record(0);
   p->score = 0;
-  p->round_wins = player_victories_to_win();
-  EXPECT_EQ(player_match_over(), 1);
+  p->round_wins = match_victories_to_win();
+  EXPECT_EQ(match_over(), 1);
   EXPECT_EQ(p->score, 4000 + 6000);
   EXPECT_EQ(p->matches_won, 1);
   player_record(CPU_SLOT)->state = PS_DEFEATED;
-  player_drop_match_losers();
-  EXPECT_EQ(player_stage(), 4);
-  EXPECT_EQ(player_map_id(), 4);
+  match_drop_losers();
+  EXPECT_EQ(match_stage(), 4);
+  EXPECT_EQ(match_map_id(), 4);
   EXPECT_EQ(player_slot_active(CPU_SLOT), 0);
   EXPECT_TRUE(player_in_state(CPU_SLOT, PS_WAITING));
 }
 
 TEST_F(PlayersTest, FinalDrawDefeatsEveryone) {
   for (int s = 0; s < 2; s++) {
-    player_record(s)->round_wins = player_victories_to_win();
+    player_record(s)->round_wins = match_victories_to_win();
     player_record(s)->state = PS_DRAW;
   }
-  EXPECT_EQ(player_match_over(), 1);
+  EXPECT_EQ(match_over(), 1);
   EXPECT_TRUE(player_in_state(0, PS_DEFEATED));
   EXPECT_TRUE(player_in_state(1, PS_DEFEATED));
-  player_drop_match_losers();
+  match_drop_losers();
   EXPECT_EQ(player_no_human_playing(), 1);
 }
 
 TEST_F(PlayersTest, NoWinnerYetMeansTheMatchGoesOn) {
-  player_record(0)->round_wins = player_victories_to_win() - 1;
+  player_record(0)->round_wins = match_victories_to_win() - 1;
   player_record(1)->round_wins = 0;
-  EXPECT_EQ(player_match_over(), 0);
+  EXPECT_EQ(match_over(), 0);
 }
 
 TEST_F(PlayersTest, RankLevels) {
   const int cpu_levels[] = {0, 0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9};
   for (int st = 1; st <= 12; st++) {
-    player_set_stage(st);
-    player_set_rank_level(CPU_SLOT, 0);
+    match_set_stage(st);
+    match_set_rank_level(CPU_SLOT, 0);
     EXPECT_EQ(player_record(CPU_SLOT)->rank_level, cpu_levels[st - 1]) << st;
   }
-  player_set_rank_level(0, 12);
+  match_set_rank_level(0, 12);
   EXPECT_EQ(player_record(0)->rank_level, 9);
   EXPECT_EQ(player_record(0)->rank_badge, 0xFDC0F3ACu);
-  player_set_stage(1);
+  match_set_stage(1);
 }
 
 TEST_F(PlayersTest, JoiningResetsTheRecordButTheCpuKeepsItsWinsWithinAMatch) {
@@ -135,7 +136,7 @@ TEST_F(PlayersTest, JoiningResetsTheRecordButTheCpuKeepsItsWinsWithinAMatch) {
   p->score = 5;
   p->round_wins = 2;
   a->items[0] = 4;
-  player_join(0);
+  match_join(0);
   EXPECT_EQ(p->score, 10000);
   EXPECT_EQ(p->round_wins, 0);
   EXPECT_EQ(a->items[0], -1);
@@ -143,12 +144,12 @@ TEST_F(PlayersTest, JoiningResetsTheRecordButTheCpuKeepsItsWinsWithinAMatch) {
   PlayerRecord* cpu = player_record(CPU_SLOT);
   cpu->round_wins = 1;
   cpu->tank.items[0] = 4;
-  player_set_round_index(1);
-  player_join(CPU_SLOT);
+  match_set_round_index(1);
+  match_join(CPU_SLOT);
   EXPECT_EQ(cpu->round_wins, 1);
   EXPECT_EQ(cpu->tank.items[0], 4);
-  player_set_round_index(0);
-  player_join(CPU_SLOT);
+  match_set_round_index(0);
+  match_join(CPU_SLOT);
   EXPECT_EQ(cpu->round_wins, 0);
 }
 
@@ -163,7 +164,7 @@ int service_held() {
 TEST_F(PlayersTest, JoinPromptsFollowTheCreditsFreePlayAndTheDemonstrations) {
   credits_reset();
   credit_set_free_play(0);
-  player_refresh_join_prompts();
+  match_refresh_join_prompts();
   EXPECT_EQ(player_record(1)->prompt_image, PROMPT_NO_CREDIT_ID);
   credit_set_service_query(service_held);
   EXPECT_EQ(coin_poll(), 1);
@@ -182,7 +183,7 @@ TEST_F(PlayersTest, JoinPromptsFollowTheCreditsFreePlayAndTheDemonstrations) {
     credit_set_free_play(c.free);
     mode_set_demo_active(c.demo);
     mode_set_howto_active(c.howto);
-    player_refresh_join_prompts();
+    match_refresh_join_prompts();
     EXPECT_EQ(player_record(0)->prompt_image, c.prompt);
   }
   credit_set_free_play(0);
@@ -196,7 +197,7 @@ TEST_F(PlayersTest, AnEmptySlotsPromptShows39FramesOf80) {
   solid(PROMPT_START_ID, 8, 8, 0x00FF00);
   int shown = 0;
   for (int f = 0; f < 160; f++) {
-    frame([] { player_update_overlays(); });
+    frame([] { match_update_overlays(); });
     shown += pixel(224, 4) == 0x00FF00;
   }
   EXPECT_EQ(shown, 78);
@@ -216,7 +217,7 @@ TEST_F(PlayersTest, WinnerBannerSlides29FramesAndTheRoundEnds291FramesAfterTheWi
     frames++;
     int drawn_at = p->banner_x;
     clear_screen();
-    int going = player_update_overlays();
+    int going = match_update_overlays();
     read_screen();
     if (!going) break;
     ASSERT_LE(frames, 400);
@@ -239,7 +240,7 @@ TEST_F(PlayersTest, CpuBannerComesFromTheRight) {
   cpu->tank.owner = cpu;
   tank_destroy(a);
   ASSERT_TRUE(player_in_state(CPU_SLOT, PS_ROUND_WON));
-  for (int f = 0; f < 40; f++) player_update_overlays();
+  for (int f = 0; f < 40; f++) match_update_overlays();
   EXPECT_NEAR(cpu->banner_x, 320 - 273, 1);
 }
 
@@ -269,7 +270,7 @@ TEST_F(PlayersTest, ADrawFromOneShotGivesBothAWinAndTheBannerStays90Frames) {
   for (;;) {
     frames++;
     clear_screen();
-    int going = player_update_overlays();
+    int going = match_update_overlays();
     read_screen();
     if (!going) break;
     ASSERT_LE(frames, 200);
@@ -287,7 +288,10 @@ class StarsTest : public PlayersTest {
     solid(STAR_FULL, 11, 11, 0xFFFFFF);
     solid(STAR_EMPTY, 11, 11, 0x404040);
     solid(CENTRE_EMBLEM, 30, 14, 0xFF00FF);
-    for (int s = 0; s < 2; s++) player_round_setup(s, 0);
+    for (int s = 0; s < 2; s++) {
+      match_round_setup(s);
+      tank_init(player_tank(s), 0);
+    }
   }
 };
 
@@ -296,7 +300,7 @@ TEST_F(StarsTest, TwoOfThreeShowsTwoPlacesPerSideAndTheNewestStarBlinks) {
   tank_destroy(b);  // slot 0 takes the round: its first star blinks for 150 frames
   int blinked = 0;
   for (int f = 0; f < 150; f++) {
-    frame([] { player_update_overlays(); });
+    frame([] { match_update_overlays(); });
     EXPECT_EQ(pixel(119, 5), 0x404040u);  // slot 0's second place, empty
     EXPECT_EQ(pixel(179, 5), 0x404040u);  // slot 1's places
     EXPECT_EQ(pixel(191, 5), 0x404040u);
@@ -305,14 +309,14 @@ TEST_F(StarsTest, TwoOfThreeShowsTwoPlacesPerSideAndTheNewestStarBlinks) {
   }
   // Bit 4 of the counts 149..0: 64..79, 96..111, 128..143 and 16..31, 48..63 and so on.
   EXPECT_EQ(blinked, 64 + 6);
-  frame([] { player_update_overlays(); });
+  frame([] { match_update_overlays(); });
   EXPECT_EQ(pixel(131, 5), 0xFFFFFFu);
 }
 
 TEST_F(StarsTest, OneWinNeededShowsNoStarsAndNoEmblem) {
   set_victories(1);
   player_record(0)->round_wins = 1;
-  frame([] { player_update_overlays(); });
+  frame([] { match_update_overlays(); });
   EXPECT_EQ(pixel(131, 5), 0u);
   EXPECT_EQ(pixel(145, 4), 0u);
 }
@@ -322,7 +326,7 @@ TEST_F(StarsTest, TheCentreEmblemBlinksInSixteenFrameSteps) {
   player_set_centre_blink(1);
   std::vector<int> shown;
   for (int f = 0; f < 64; f++) {
-    frame([] { player_update_overlays(); });
+    frame([] { match_update_overlays(); });
     shown.push_back(pixel(145, 4) == 0xFF00FFu);
   }
   // Counter 1..15 shown, 16..31 hidden, 32..47 shown, 48..63 hidden.
@@ -332,12 +336,12 @@ TEST_F(StarsTest, TheCentreEmblemBlinksInSixteenFrameSteps) {
 TEST_F(StarsTest, TheCpuStandsOnTheSideOfTheHumanItFaces) {
   player_set_slot_active(1, 0);
   player_set_slot_active(CPU_SLOT, 1);
-  player_round_setup(CPU_SLOT, 0);
+  match_round_setup(CPU_SLOT);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_x, 179);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_dx, 12);
   player_set_slot_active(0, 0);
   player_set_slot_active(1, 1);
-  player_round_setup(CPU_SLOT, 0);
+  match_round_setup(CPU_SLOT);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_x, 131);
   EXPECT_EQ(player_record(CPU_SLOT)->stars_dx, -12);
 }

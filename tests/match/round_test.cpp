@@ -7,6 +7,7 @@
 #include "core/mode.h"
 #include "match/hud.h"
 #include "match/hud_art.h"
+#include "match/match.h"
 #include "match/overlay_art.h"
 #include "match/weather.h"
 #include "scenes/mapselect.h"
@@ -23,13 +24,13 @@ class RoundTest : public MatchWorld {
   void SetUp() override {
     MatchWorld::SetUp();
     flat_ground(600);
-    player_set_stage(3);
-    player_set_round_index(0);
+    match_set_stage(3);
+    match_set_round_index(0);
   }
   void TearDown() override {
-    player_set_stage(1);
-    player_set_map_id(1);
-    player_set_round_index(0);
+    match_set_stage(1);
+    match_set_map_id(1);
+    match_set_round_index(0);
     MatchWorld::TearDown();
   }
 };
@@ -46,11 +47,11 @@ TEST_F(RoundTest, MatchStartClearsTheWinsAndSetsTheStageBanner) {
     mode_set_demo_active(c.demo);
     mode_set_howto_active(c.howto);
     round_set_stage_banner_frames(1);  // as the map load leaves it
-    player_set_round_index(1);
+    match_set_round_index(1);
     player_record(0)->round_wins = 2;
     round_match_start();
     EXPECT_EQ(round_stage_banner_frames(), c.banner);
-    EXPECT_EQ(player_round_index(), 0);
+    EXPECT_EQ(match_round_index(), 0);
     EXPECT_EQ(player_record(0)->round_wins, 0);
   }
 }
@@ -78,7 +79,7 @@ TEST_F(RoundTest, OneHumanMeetsTheCpuWhichKeepsItsWinsAndItemsWithinTheMatch) {
   cpu->round_wins = 1;
   cpu->tank.items[0] = 9;
   player_record(0)->score = 1234;
-  player_set_round_index(1);
+  match_set_round_index(1);
   round_start();
   EXPECT_EQ(cpu->round_wins, 1);
   EXPECT_EQ(cpu->tank.items[0], 9);
@@ -143,10 +144,10 @@ TEST_F(RoundTest, LoadingARoundResetsTheBattle) {
   player_tank(1)->kind = 12;
   player_tank(1)->delay_total = 3000;
   camera_center(0, 0);
-  player_set_round_index(0);
+  match_set_round_index(0);
   ASSERT_EQ(round_load(5), 1);  // without an archive the map has no ground, but it loads
   EXPECT_EQ(round_battle_running(), 1);
-  EXPECT_EQ(player_map_id(), 5);
+  EXPECT_EQ(match_map_id(), 5);
   EXPECT_EQ(turn_round_clock(), 40);
   EXPECT_EQ(camera_x(), 440);
   EXPECT_EQ(camera_y(), 262);
@@ -156,7 +157,7 @@ TEST_F(RoundTest, LoadingARoundResetsTheBattle) {
   EXPECT_EQ(weather_particle_set(), 5);
   EXPECT_EQ(player_tank(1)->base_delay, 850);
   EXPECT_EQ(player_tank(1)->delay_total, 0);
-  EXPECT_EQ(player_round_index(), 1);
+  EXPECT_EQ(match_round_index(), 1);
   EXPECT_EQ(round_stage_banner_frames(), 1);
 }
 
@@ -170,7 +171,7 @@ TEST_F(RoundTest, StageDigitsAndTheirPlace) {
                         {10, 38, {STAGE_DIGITS[1], STAGE_DIGITS[0]}},
                         {12, 38, {STAGE_DIGITS[1], STAGE_DIGITS[2]}}};
   for (const Case& c : cases) {
-    player_set_stage(c.stage);
+    match_set_stage(c.stage);
     ASSERT_EQ(round_load(1), 1);
     EXPECT_EQ(round_stage_banner_x(), c.x);
     EXPECT_EQ(round_stage_banner_digits(), c.digits);
@@ -239,7 +240,7 @@ TEST_F(BannerTest, TwoPlayersSeeOnlyTheRoundBannerAndOneWinNeededShowsNone) {
 
 TEST_F(BannerTest, LaterRoundsShowTheirNumber) {
   set_victories(3);
-  player_set_round_index(2);  // the third round
+  match_set_round_index(2);  // the third round
   round_set_stage_banner_frames(1);
   int stage_frames = 0, round_frames = 0;
   uint32_t number = 0;
@@ -306,7 +307,7 @@ TEST_F(BattleFrameTest, AWonRoundLoadsTheNextMapWhenTheMatchGoesOn) {
   turn_set_current_slot(0);
   tank_destroy(player_tank(1));
   int frames = 0;
-  while (player_round_index() == 0) {
+  while (match_round_index() == 0) {
     ASSERT_EQ(round_battle_frame(), 1);
     ASSERT_LE(++frames, 400);
   }
@@ -314,7 +315,7 @@ TEST_F(BattleFrameTest, AWonRoundLoadsTheNextMapWhenTheMatchGoesOn) {
   EXPECT_EQ(player_record(0)->round_wins, 1);
   EXPECT_TRUE(player_in_state(0, PS_WAITING));
   EXPECT_TRUE(player_in_state(1, PS_WAITING));
-  EXPECT_EQ(player_map_id(), battle_map_number());
+  EXPECT_EQ(match_map_id(), battle_map_number());
   EXPECT_EQ(turn_requested(), 1);
   EXPECT_EQ(camera_tour_running(), 1);
   EXPECT_EQ(round_stage_banner_frames(), 1);  // the second round shows only the round banner

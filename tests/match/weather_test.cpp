@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "battle/world.h"
+#include "match/match.h"
 #include "match/overlay_art.h"
 #include "tests/support/match_fixture.h"
 
@@ -16,13 +18,13 @@ class WeatherTest : public MatchWorld {
   void SetUp() override {
     MatchWorld::SetUp();
     flat_ground(600);
-    player_set_map_id(4);
-    weather_clear_round();
+    match_set_map_id(4);
+    weather_clear_round(4);
     weather_set_wind_step(30);
     weather_init_particles(4);
   }
   void TearDown() override {
-    player_set_map_id(1);
+    match_set_map_id(1);
     weather_set_wind_step(30);
     MatchWorld::TearDown();
   }
@@ -69,7 +71,7 @@ TEST_F(WeatherTest, AMapLoadCalmsTheRoundsWeatherButKeepsTheStepAndTheForce) {
   weather_set_raining(1);
   weather_start_sudden_death();
   frame([] { weather_sudden_death_banner_step(); });
-  weather_clear_round();
+  weather_clear_round(4);
   EXPECT_EQ(weather_wind(), 0);
   EXPECT_EQ(weather_wind_bar(), 0);
   EXPECT_EQ(weather_raining(), 0);
@@ -143,7 +145,7 @@ TEST_F(WeatherTest, ARainTurnInSuddenDeathUsesTheRainSetThenBackToSuddenDeath) {
       ASSERT_EQ(obj_start_fire(300, 590), 1);
     }
     int was_raining = weather_raining();
-    weather_step();
+    world_weather_turn();
     if (weather_raining()) {
       rain_seen = 1;
       EXPECT_EQ(weather_particle_set(), 14);
@@ -222,13 +224,13 @@ TEST_F(WeatherTest, EachTurnTheGroundSinksTwiceEightRows) {
   int height = terrain_height();
   snd_sfx_log_clear();
   int calls = 1;
-  while (!weather_sinking_step()) ASSERT_LE(++calls, 500);
+  while (!world_sinking_step()) ASSERT_LE(++calls, 500);
   EXPECT_EQ(terrain_height(), height - 16);
   EXPECT_EQ(played(280), 2);
   EXPECT_EQ(calls, 30 + 20 + 29);  // the first step starts at once
   EXPECT_EQ(a->falling, 1);        // the tank lost its ground
   calls = 1;
-  while (!weather_sinking_step()) ASSERT_LE(++calls, 500);
+  while (!world_sinking_step()) ASSERT_LE(++calls, 500);
   EXPECT_EQ(calls, 2 * (20 + 29));
   EXPECT_EQ(terrain_height(), height - 32);
 }

@@ -1,5 +1,5 @@
 // Attract demonstration battle: its 1200 frames whatever the battle does, the slots it borrows
-// and gives back, the random player_stage (different each time, the same from the same seed), the
+// and gives back, the random match_stage (different each time, the same from the same seed), the
 // silence but for coins, the exits (a coin, free play with BUTTON1 held) and the operator menus
 // opened in the middle of it. The scene runs through its own loop on a scripted keyboard.
 #include "scenes/demo.h"
@@ -8,6 +8,7 @@
 
 #include "core/mode.h"
 #include "core/sys.h"
+#include "match/match.h"
 #include "match/turn.h"
 #include "tests/support/attract_fixture.h"
 
@@ -77,8 +78,8 @@ TEST_F(DemoTest, StageIsRandomEachTimeAndTheSameFromTheSameSeed) {
     for (int i = 0; i < 8; i++) {
       EXPECT_EQ(demo_setup(), 1);
       EXPECT_EQ(demo_frames_left(), DEMO_FRAMES);
-      out.push_back(player_stage());
-      EXPECT_EQ(player_map_id(), player_stage());
+      out.push_back(match_stage());
+      EXPECT_EQ(match_map_id(), match_stage());
       demo_restore();
     }
     return out;
@@ -145,14 +146,14 @@ TEST_F(DemoTest, OperatorMenusReturnToTheSameFrame) {
       left.push_back(demo_frames_left());
     } else {
       menu_frames++;
-      stage_during_menus = player_stage();
+      stage_during_menus = match_stage();
     }
   };
   EXPECT_EQ(scene_demo(), 1);
   EXPECT_GT(menu_frames, 10);
   ASSERT_EQ(left.size(), static_cast<size_t>(DEMO_FRAMES - 1));
   for (int i = 0; i < DEMO_FRAMES - 1; i++) ASSERT_EQ(left[i], DEMO_FRAMES - 1 - i);
-  EXPECT_EQ(stage_during_menus, player_stage());
+  EXPECT_EQ(stage_during_menus, match_stage());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/platform.h"
 #include "input/inp.h"
 #include "input/inp_state.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "tests/support/archive.h"
 #include "tests/support/keys.h"
@@ -49,7 +50,7 @@ class EndgameTest : public ::testing::Test {
     scripted_keyboard_install();
     ASSERT_NE(inp_create(nullptr), nullptr);
     player_reset_slots();
-    player_set_stage(4);
+    match_set_stage(4);
     credits_reset();
     credit_set_free_play(0);
     credit_set_coins_per_credit(1);
@@ -226,8 +227,8 @@ TEST_F(EndgameTest, CreditsTextIsEightyOneLinesOfTheFontsCharacters) {
 }
 
 TEST_F(EndgameTest, EndingEmptiesEverySlot) {
-  player_join(0);
-  player_join(CPU_SLOT);
+  match_join(0);
+  match_join(CPU_SLOT);
   ending_setup();
   for (int s = 0; s < PLAYER_SLOTS; s++) EXPECT_EQ(player_slot_active(s), 0);
   EXPECT_EQ(ending_scroll_y(), 240);

@@ -8,6 +8,7 @@
 #include "core/mode.h"
 #include "core/sys.h"
 #include "cpu/queue.h"
+#include "match/match.h"
 #include "match/turn.h"
 #include "scenes/howto_art.h"
 #include "tests/support/attract_fixture.h"
@@ -92,8 +93,8 @@ TEST_F(HowtoTest, SlotZeroAloneOnMapNineWithTheFirstFourItems) {
   ASSERT_EQ(howto_setup(), 1);
   EXPECT_EQ(mode_howto_active(), 1);
   EXPECT_EQ(sys_scene(), SCENE_HOWTO);
-  EXPECT_EQ(player_stage(), HOWTO_MAP);
-  EXPECT_EQ(player_map_id(), HOWTO_MAP);
+  EXPECT_EQ(match_stage(), HOWTO_MAP);
+  EXPECT_EQ(match_map_id(), HOWTO_MAP);
   EXPECT_EQ(player_slot_active(0), 1);
   EXPECT_EQ(player_slot_active(1), 0);
   EXPECT_EQ(player_slot_active(CPU_SLOT), 0) << "no opponent";

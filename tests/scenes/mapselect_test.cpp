@@ -15,6 +15,7 @@
 #include "core/platform.h"
 #include "input/inp.h"
 #include "input/inp_state.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "tests/support/keys.h"
 
@@ -30,12 +31,12 @@ class MapSelectTest : public ::testing::Test {
     input = inp_create(nullptr);
     ASSERT_NE(input, nullptr);
     player_reset_slots();
-    player_set_stage(5);
+    match_set_stage(5);
     credits_reset();
     credit_set_free_play(0);
     snd_set_game_sound(1);
-    player_join(0);
-    player_join(1);
+    match_join(0);
+    match_join(1);
     player_record(0)->join_time = 100;
     player_record(1)->join_time = 130;
   }
@@ -76,7 +77,7 @@ TEST_F(MapSelectTest, OnePlayerSkipsAndFightsOnTheStage) {
   EXPECT_TRUE(sfx().empty());
   EXPECT_EQ(battle_map_number(), 5);
   player_set_slot_active(0, 0);
-  player_join(1);
+  match_join(1);
   EXPECT_EQ(mapselect_setup(), 0) << "slot 1 alone skips too";
   EXPECT_EQ(battle_map_number(), 5);
 }

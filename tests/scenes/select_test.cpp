@@ -20,6 +20,7 @@
 #include "core/platform.h"
 #include "input/inp.h"
 #include "input/inp_state.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "scenes/select_art.h"
@@ -37,14 +38,14 @@ class SelectTest : public ::testing::Test {
     ASSERT_NE(input, nullptr);
     seed_random();
     player_reset_slots();
-    player_set_stage(1);
+    match_set_stage(1);
     mode_set_demo_active(0);
     mode_set_howto_active(0);
     cheat_set_enabled(0);
     credits_reset();
     credit_set_free_play(0);
     snd_set_game_sound(1);
-    player_join(0);
+    match_join(0);
   }
   void TearDown() override {
     inp_destroy();
@@ -168,7 +169,7 @@ TEST_F(SelectTest, SetUpStartsOnCellZeroEvenAfterTheRandomCell) {
 // --- Confirming ----------------------------------------------------------------------------
 
 TEST_F(SelectTest, ConfirmingTakesTheCellAndEndsWhenEveryoneHasChosen) {
-  player_join(1);
+  match_join(1);
   start();
   EXPECT_EQ(play(0, "RRUB"), 0) << "player 2 has not chosen yet";
   EXPECT_EQ(select_chosen_kind(0), 8);
@@ -271,7 +272,7 @@ TEST_F(SelectTest, SecondsLastSixtyOneFramesAndTimeOutTakesTheCursor) {
 }
 
 TEST_F(SelectTest, TimeOutConfirmsEveryActiveSlotAgain) {
-  player_join(1);
+  match_join(1);
   start();
   play(0, "RRRB");
   play(1, "D");
@@ -327,13 +328,13 @@ TEST_F(SelectTest, LoneWinnerKeepsTheCharacter) {
   player_record(0)->matches_won = 1;
   EXPECT_EQ(select_setup(), 0);
   EXPECT_EQ(select_chosen_kind(0), 2);
-  player_join(0);  // a continue joins again with no matches won
+  match_join(0);  // a continue joins again with no matches won
   EXPECT_EQ(select_setup(), 1);
   EXPECT_EQ(select_chosen_kind(0), -1);
 }
 
 TEST_F(SelectTest, TwoPlayersChooseAgainAfterAWin) {
-  player_join(1);
+  match_join(1);
   player_record(0)->matches_won = 2;
   EXPECT_EQ(select_setup(), 1);
 }
@@ -384,7 +385,7 @@ TEST_F(SelectTest, BarsAreDrawnFromTheirEdges) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(renderer, nullptr);
   gfx_set_renderer(renderer);
-  player_join(1);
+  match_join(1);
   start();
   play(1, "DRRRRR");  // slot 1 on cell 11
   for (int f = 0; f < 40; f++) select_frame();
@@ -441,7 +442,7 @@ class CpuKindTest : public SelectTest, public ::testing::WithParamInterface<CpuK
 
 TEST_P(CpuKindTest, StagesBringEveryKindButThePlayers) {
   const CpuKindCase& c = GetParam();
-  player_set_stage(c.stage);
+  match_set_stage(c.stage);
   player_tank(0)->kind = c.player_kind;
   EXPECT_EQ(selected_kind(CPU_SLOT), c.cpu_kind);
 }
@@ -453,10 +454,10 @@ INSTANTIATE_TEST_SUITE_P(ByStage, CpuKindTest,
                                            CpuKindCase{5, 12, 4}));
 
 TEST_F(SelectTest, CpuKindFollowsTheOnlyHumanOrIsNone) {
-  player_set_stage(2);
+  match_set_stage(2);
   player_set_slot_active(0, 0);
   EXPECT_EQ(selected_kind(CPU_SLOT), -1);
-  player_join(1);
+  match_join(1);
   player_tank(1)->kind = 0;
   EXPECT_EQ(selected_kind(CPU_SLOT), 2);
   player_tank(1)->kind = 7;

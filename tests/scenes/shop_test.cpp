@@ -19,6 +19,7 @@
 #include "core/platform.h"
 #include "input/inp.h"
 #include "input/inp_state.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "scenes/shop_art.h"
@@ -39,13 +40,13 @@ class ShopTest : public ::testing::Test {
     ASSERT_NE(input, nullptr);
     seed_random();
     player_reset_slots();
-    player_set_stage(1);
+    match_set_stage(1);
     mode_set_demo_active(0);
     mode_set_howto_active(0);
     credits_reset();
     credit_set_free_play(0);
     snd_set_game_sound(1);
-    player_join(0);
+    match_join(0);
   }
   void TearDown() override {
     inp_destroy();
@@ -161,7 +162,7 @@ TEST_F(ShopTest, SellingRefundsTheFullPriceAndFreesThePlace) {
 }
 
 TEST_F(ShopTest, ExitFinishesAndTheSceneEndsWhenEveryoneHas) {
-  player_join(1);
+  match_join(1);
   open_shop();
   EXPECT_EQ(play(0, "LU1"), SHOP_GOES_ON);  // LEFT from 0 is the exit cell 11; UP goes to 8
   EXPECT_EQ(shop_slot(0).finished, 0);
@@ -376,7 +377,7 @@ struct CpuItemsCase {
 class CpuItemsTest : public ShopTest, public ::testing::WithParamInterface<CpuItemsCase> {};
 
 TEST_P(CpuItemsTest, TheCpuCarriesItsStagesItems) {
-  player_set_stage(GetParam().stage);
+  match_set_stage(GetParam().stage);
   shop_apply_items(CPU_SLOT);
   for (int p = 0; p < 4; p++) EXPECT_EQ(player_tank(CPU_SLOT)->items[p], GetParam().items[p]);
 }
@@ -403,7 +404,7 @@ TEST_F(ShopTest, DemonstrationsGetTheirOwnItems) {
 }
 
 TEST_F(ShopTest, MoneyGoesBackOnlyToActiveHumans) {
-  player_join(1);
+  match_join(1);
   open_shop();
   play(0, "R1");
   play(1, "RRR1");

@@ -26,6 +26,7 @@
 #include "core/sequence.h"
 #include "match/beam.h"
 #include "match/camera.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/rng.h"
 #include "match/turn.h"
@@ -112,7 +113,7 @@ class BattleWorld : public ::testing::Test {
     shell_log_clear();
     explosion_log_clear();
     camera_reset();
-    weather_clear_round();
+    weather_clear_round(match_map_id());
     weather_set_wind(0, 0.0);
     turn_set_round_clock(60);  // a fresh round: sudden death is far off
     mode_set_cpu_turn_active(0);

@@ -4,6 +4,7 @@
 
 #include "core/mode.h"
 #include "cpu/cpu.h"
+#include "match/match.h"
 #include "tests/support/battle_fixture.h"
 
 namespace cpu_test {
@@ -16,7 +17,7 @@ class CpuWorld : public battle_test::BattleWorld {
     player_set_slot_active(2, 1);
     mode_set_demo_active(0);
     mode_set_howto_active(0);
-    player_set_stage(1);
+    match_set_stage(1);
     cpu_reset();
     cpu_queue_clear();
   }
@@ -52,7 +53,7 @@ class CpuWorld : public battle_test::BattleWorld {
     weather_set_wind(static_cast<int>(wind_force * 10), wind_force);
     turn_set_current_slot(CPU_SLOT);
     turn_set_timer_running(1);
-    cpu_start_turn(CPU_SLOT, 0);
+    cpu_start_turn(CPU_SLOT, 0, match_stage());
   }
 
   // Runs the planner one call per frame until it has queued its plan; the frames it took, or

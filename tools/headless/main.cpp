@@ -24,6 +24,7 @@
 #include "core/sequence.h"
 #include "core/sys.h"
 #include "core/win.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "tools/headless/script.h"
 #include "tools/headless/trace.h"
@@ -217,7 +218,7 @@ void apply(const ScriptAction& a) {
       unplug_pad(a.joystick);
       break;
     case ScriptOp::STAGE:
-      player_set_stage(a.value);
+      match_set_stage(a.value);
       break;
   }
 }

@@ -8,6 +8,7 @@
 #include "cabinet/credits.h"
 #include "core/sys.h"
 #include "match/camera.h"
+#include "match/match.h"
 #include "match/players.h"
 #include "match/round.h"
 #include "match/turn.h"
@@ -165,8 +166,8 @@ std::string trace_frame_line() {
   j.key("scene").str(sys_scene_name(sys_scene()));
   j.key("credits").num(credits());
   j.key("free_play").num(free_play());
-  j.key("stage").num(player_stage());
-  j.key("map").num(player_map_id());
+  j.key("stage").num(match_stage());
+  j.key("map").num(match_map_id());
   j.key("music").num(snd_current_music());
   int count = 0;
   const int* sfx = snd_sfx_log(&count);

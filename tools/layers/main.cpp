@@ -25,7 +25,6 @@ struct LayerTable {
   std::vector<std::string> layer_names;
   std::map<std::string, int> layer_of;  // module -> index into layer_names
   std::set<std::string> sees_sdl;
-  std::vector<std::set<std::string>> known_circles;  // "- known circle: a, b, ..." lines
 };
 
 struct Include {
@@ -59,14 +58,7 @@ int read_table(const fs::path& doc, LayerTable* table, std::vector<std::string>*
     return 0;
   }
   std::string line;
-  const std::string circle_mark = "- known circle:";
   while (std::getline(in, line)) {
-    if (line.rfind(circle_mark, 0) == 0) {
-      std::set<std::string> members;
-      for (const auto& m : split(line.substr(circle_mark.size()), ',')) members.insert(m);
-      table->known_circles.push_back(members);
-      continue;
-    }
     if (line.rfind("|", 0) != 0) continue;
     const auto cells = split(line.substr(1), '|');
     if (cells.size() < 4 || cells[0].empty() || cells[0] == "layer") continue;
@@ -275,28 +267,15 @@ int main(int argc, char** argv) {
     if (!modules.count(module)) report.errors.push_back("docs/layers.md: no module " + module);
   }
   const auto found = circles(graph);
-  int known = 0;
   for (const auto& c : found) {
-    const std::set<std::string> members(c.begin(), c.end());
-    const bool listed = std::find(table.known_circles.begin(), table.known_circles.end(),
-                                  members) != table.known_circles.end();
-    std::string text = listed ? "known include circle (docs/layers.md):" : "include circle:";
+    std::string text = "include circle:";
     for (const auto& m : c) text += " " + m;
-    if (listed) {
-      std::cout << text << "\n";
-      known++;
-    } else {
-      report.errors.push_back(text);
-    }
-  }
-  if (known != static_cast<int>(table.known_circles.size())) {
-    report.errors.push_back("docs/layers.md: a known circle is no longer there; remove its line");
+    report.errors.push_back(text);
   }
   for (const auto& e : report.errors) std::cout << e << "\n";
   std::cout << "layers: " << modules.size() << " modules in " << table.layer_names.size()
-            << " layers; include circles " << found.size() << " (" << known
-            << " known), upward includes " << report.upward << ", SDL outside its modules "
-            << report.sdl << ", other files that see SDL " << report.sees_sdl << ", unlisted "
-            << report.unmapped << "\n";
+            << " layers; include circles " << found.size() << ", upward includes " << report.upward
+            << ", SDL outside its modules " << report.sdl << ", other files that see SDL "
+            << report.sees_sdl << ", unlisted " << report.unmapped << "\n";
   return report.errors.empty() ? 0 : 1;
 }
