@@ -103,11 +103,11 @@ constexpr CliOption OPTIONS[] = {
     {"--check", nullptr, "run no game: report on the archive and the settings store", set_check},
     {"--record", "FILE", "write a journal of the session's input to FILE", set_record},
     {"--replay", "FILE", "play the journal FILE instead of the devices", set_replay},
-    {"--from", "F", "with --replay: run the frames before F at full speed, unseen", set_from},
+    {"--from", "N", "with --replay: run the frames before N at full speed, unseen", set_from},
 };
 constexpr const char* SYNOPSIS[] = {
     "[--frames N] [--frame-log FILE] [--shot N:FILE.png]... [--record FILE]",
-    "--replay FILE [--from F] [--frames N] [--frame-log FILE] [--shot N:FILE.png]...", "--check"};
+    "--replay FILE [--from N] [--frames N] [--frame-log FILE] [--shot N:FILE.png]...", "--check"};
 constexpr CliProgram PROGRAM{"tollvane", SYNOPSIS, OPTIONS};
 
 // The default archive rule, remembered so the frame log can say which file the game opened.
