@@ -97,7 +97,7 @@ const char* set_from(const char* const* v) {
 
 constexpr CliOption OPTIONS[] = {
     {"--frames", "N", "quit as closing the window does after N presented frames", set_frames},
-    {"--frame-log", "FILE", "write one line per finished frame: lateness, gap, processor time",
+    {"--frame-log", "FILE", "write a line per finished frame: lateness, gap, processor time, scene",
      set_frame_log},
     {"--shot", "N:FILE.png", "save what the window shows at frame N (repeatable)", add_shot},
     {"--check", nullptr, "run no game: report on the archive and the settings store", set_check},
@@ -133,7 +133,7 @@ void write_header(const WindowContext* w) {
   std::fprintf(diag.log, "# video %s renderer %s%s output %dx%d\n", SDL_GetCurrentVideoDriver(),
                info.name ? info.name : "?",
                (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " vsync" : "", out_w, out_h);
-  std::fprintf(diag.log, "# frame state late_us gap_us cpu_us\n");
+  std::fprintf(diag.log, "# frame state late_us gap_us cpu_us scene\n");
 }
 
 // Processor time the main thread has used, in microseconds; 0 where the platform cannot say.
@@ -167,9 +167,10 @@ void log_frame(const WindowContext* w, int presented) {
   const int64_t cpu_now = thread_cpu_us();
   const int64_t cpu = diag.last_cpu_us ? cpu_now - diag.last_cpu_us : 0;
   diag.last_cpu_us = cpu_now;
-  std::fprintf(diag.log, "%d %s %lld %lld %lld\n", frame_counter(),
+  std::fprintf(diag.log, "%d %s %lld %lld %lld %s\n", frame_counter(),
                presented ? "presented" : "dropped", static_cast<long long>(late),
-               static_cast<long long>(gap), static_cast<long long>(cpu));
+               static_cast<long long>(gap), static_cast<long long>(cpu),
+               sys_scene_name(sys_scene()));
 }
 
 // Reads back the whole window as it is about to be shown; written out at exit, so the PNG

@@ -540,13 +540,12 @@ void attach_joysticks() {
 }
 
 // After the seams, as the journal wraps the wall clock's. A replay runs to the journal's end
-// unless --frames says otherwise.
+// unless --frames says otherwise; a script beside it still takes shots and quits, but its keys,
+// like a window's live input, reach only the hot keys.
 int open_journal() {
   const Options& o = runner.opt;
   if (!o.record.empty() && !o.replay.empty())
     return usage("--record and --replay do not go together");
-  if (!o.replay.empty() && !o.script_file.empty())
-    return usage("--replay takes the place of --script");
   std::string why;
   if (!o.record.empty() && !jnl_record_to(o.record, PROGRAM.name, cli_version(), why))
     return usage(why.c_str());
