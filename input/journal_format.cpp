@@ -116,6 +116,7 @@ bool read_fields(Cursor& c, JnlHeader& h) {
   uint64_t hash = 0;
   if (!read_version(c, h.version) || !read_flagged(c, h.has_archive) || !c.le(hash, 8))
     return false;
+  if (!h.has_archive && hash) return false;
   h.archive_hash = hash;
   return read_store(c, h);
 }
