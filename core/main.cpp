@@ -210,14 +210,19 @@ void log_first_present() {
                static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000);
 }
 
-// The end of a replay: the last frame with the news over it, until Escape or the window's close
-// (at once when --frames was given, which a script waits for).
-[[noreturn]] void replay_ended(const WindowContext* w) {
-  const bool damaged = jnl_replay_damaged();
+// The end of a replay: the news over the last frame, before it is read for a shot.
+void draw_replay_end() {
   char where[48];
   std::snprintf(where, sizeof where, "FRAME %d - ESC TO QUIT", frame_counter());
-  txt_draw(160, 108, damaged ? "JOURNAL DAMAGED" : "END OF JOURNAL", 0xFFFFFF, 0x000000, 2);
-  txt_draw(160, 124, where, 0xFFFFFF, 0x000000, 2);
+  txt_draw(160, 108, jnl_replay_damaged() ? "JOURNAL DAMAGED" : "END OF JOURNAL", 0xFFFFFF,
+           0x000000, ALIGN_CENTER);
+  txt_draw(160, 124, where, 0xFFFFFF, 0x000000, ALIGN_CENTER);
+}
+
+// Then that frame stays on the screen until Escape or the window's close (at once when --frames
+// was given, which a script waits for).
+[[noreturn]] void replay_ended(const WindowContext* w) {
+  const bool damaged = jnl_replay_damaged();
   SDL_RenderPresent(w->renderer);
   std::fprintf(stderr, "tollvane: the replay of %s ended at frame %d%s\n", diag.replay.c_str(),
                frame_counter(), damaged ? " (a damaged record)" : "");
@@ -249,8 +254,10 @@ void frame_finished(int presented) {
 }
 
 void observe_frame(int presented) {
+  const bool ended = jnl_replay_finished() && sys_window();
+  if (ended) draw_replay_end();
   frame_finished(presented);
-  if (jnl_replay_finished()) replay_ended(sys_window());
+  if (ended) replay_ended(sys_window());
 }
 
 // Runs after the game's own exit handler (registered later, so it runs first).
