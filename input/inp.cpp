@@ -84,7 +84,7 @@ uint32_t input_word(const InputState& st, int pulled) {
     for (int b = 0; b < INP_BUTTONS; ++b)
       if (st.buttons[p][b].down) word |= 1u << (p * INP_BUTTONS + b);
   }
-  return st.overlay_shown ? word | JNL_OVERLAY_BIT : word;
+  return touch_overlay_visible(st) ? word | JNL_OVERLAY_BIT : word;
 }
 
 // The word back into the table (a replayed word replaces what the devices gave); the pulled-out
@@ -94,12 +94,16 @@ int apply_word(InputState& st, uint32_t word) {
     for (int b = 0; b < INP_BUTTONS; ++b)
       st.buttons[p][b].down = (word >> (p * INP_BUTTONS + b)) & 1;
   }
-  st.overlay_shown = (word & JNL_OVERLAY_BIT) ? 1 : 0;
-  if (st.overlay_shown) {
-    st.overlay_left_ms = st.overlay_ms;
-    st.last_touch_ticks = plat_ticks();
-  }
+  st.overlay_replayed = (word & JNL_OVERLAY_BIT) ? 1 : 0;
   return static_cast<int>(word >> JNL_PULLED_SHIFT) & 3;
+}
+
+// The session journal's part of the sample: recording, the word is written; replaying, the
+// journal's word replaces the devices'. The pulled-out pads that count are returned.
+int journal_step(InputState& st, int pulled) {
+  if (jnl_mode() == JnlMode::OFF) return pulled;
+  const uint32_t given = jnl_sample(input_word(st, pulled), static_cast<int>(sys_scene()));
+  return jnl_mode() == JnlMode::REPLAY ? apply_word(st, given) : pulled;
 }
 
 // One button of the attract skip test: 1 on a fresh press, clearing the latch on release.
@@ -156,10 +160,7 @@ void inp_poll(SDL_Renderer* renderer) {
   touch_sample(st, renderer);
   // Pad states come from the event pump of the previous frame's present.
   const int pulled = pad_update(st);
-  st.overlay_shown = touch_overlay_visible(st);
-  const uint32_t word = input_word(st, pulled);
-  const uint32_t given = jnl_sample(word, static_cast<int>(sys_scene()));
-  release_latches(st, given == word ? pulled : apply_word(st, given));
+  release_latches(st, journal_step(st, pulled));
 }
 
 void inp_rebuild_overlay(SDL_Renderer* renderer) {

@@ -146,8 +146,9 @@ void measure() {
   const char* what =
       got == JnlRead::END_OF_DATA ? "the journal stops without its end record" : pass.error.c_str();
   journal.damaged = got == JnlRead::BAD;
+  const size_t at = got == JnlRead::END_OF_DATA ? pass.pos : pass.error_at;
   std::fprintf(stderr, "%s: %s: byte %zu: %s%s: replaying its first %u frames\n",
-               journal.program.c_str(), journal.path.c_str(), pass.error_at, what,
+               journal.program.c_str(), journal.path.c_str(), at, what,
                got == JnlRead::TORN ? " (a write cut short)" : "", journal.length);
 }
 

@@ -110,6 +110,19 @@ std::string with_header(const std::string& bytes, const std::function<void(JnlHe
   return out + bytes.substr(records);
 }
 
+// The journal as a power cut leaves it: everything up to its last flush.
+std::string cut_after_last_flush(const std::string& bytes) {
+  JnlHeader header;
+  JnlReader reader;
+  reader.data = reinterpret_cast<const uint8_t*>(bytes.data());
+  reader.size = bytes.size();
+  size_t end = 0;
+  jnl_read_header(reader, header);
+  for (JnlRecord rec; jnl_read_record(reader, rec) == JnlRead::RECORD;)
+    if (rec.kind == JnlKind::SYNC && reader.pos < bytes.size() - 16) end = reader.pos;
+  return bytes.substr(0, end);
+}
+
 // A byte in the middle of the records changed.
 std::string damaged(const std::string& bytes) {
   JnlHeader header;
@@ -136,6 +149,8 @@ TEST(JournalReplay, CutDamagedAndForeignJournalsReplayAsFarAsTheyAreSound) {
   const Case cases[] = {
       {"cut inside its last record", [](const std::string& b) { return b.substr(0, b.size() - 1); },
        0, "ends inside a record (a write cut short)", Trace::PREFIX},
+      {"cut by a power cut after a flush", cut_after_last_flush, 0, "without its end record",
+       Trace::PREFIX},
       {"bad magic", [](const std::string& b) { return "XVJR" + b.substr(4); }, 3, "not a journal",
        Trace::NONE},
       {"a damaged record", damaged, 3, ": byte ", Trace::PREFIX},

@@ -546,6 +546,10 @@ int open_journal() {
   const Options& o = runner.opt;
   if (!o.record.empty() && !o.replay.empty())
     return usage("--record and --replay do not go together");
+  // A stage line changes the game without input, which a journal cannot hold.
+  for (const ScriptAction& a : runner.actions)
+    if (a.op == ScriptOp::STAGE && !o.record.empty())
+      return usage("--record cannot hold a script's stage lines");
   std::string why;
   if (!o.record.empty() && !jnl_record_to(o.record, PROGRAM.name, cli_version(), why))
     return usage(why.c_str());
