@@ -147,9 +147,11 @@ void measure() {
       got == JnlRead::END_OF_DATA ? "the journal stops without its end record" : pass.error.c_str();
   journal.damaged = got == JnlRead::BAD;
   const size_t at = got == JnlRead::END_OF_DATA ? pass.pos : pass.error_at;
-  std::fprintf(stderr, "%s: %s: byte %zu: %s%s: replaying its first %u frames\n",
+  // The last frame the replay finishes (see jnl_replay_finished).
+  const uint32_t last = journal.length > 1 ? journal.length - 2 : 0;
+  std::fprintf(stderr, "%s: %s: byte %zu: %s%s: the replay stops at frame %u\n",
                journal.program.c_str(), journal.path.c_str(), at, what,
-               got == JnlRead::TORN ? " (a write cut short)" : "", journal.length);
+               got == JnlRead::TORN ? " (a write cut short)" : "", last);
 }
 
 uint64_t archive_hash(const std::string& path, bool& found) {
