@@ -62,6 +62,8 @@ void plat_install(const PlatformSeams& given) {
   take(seams.pref_dir, given.pref_dir);
 }
 
+PlatformSeams plat_seams() { return seams; }
+
 uint64_t plat_perf_counter() { return seams.perf_counter(); }
 uint64_t plat_perf_freq() { return seams.perf_freq(); }
 uint32_t plat_ticks() { return seams.ticks(); }

@@ -27,6 +27,8 @@ struct PlatformSeams {
 
 // Replaces the seams; members left null keep the SDL defaults. Called before start-up.
 void plat_install(const PlatformSeams& seams);
+// The seams in force, so a layer can wrap one and install the set again.
+PlatformSeams plat_seams();
 
 uint64_t plat_perf_counter();
 uint64_t plat_perf_freq();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 
 #include "assets/gfx.h"
 #include "assets/res.h"
@@ -16,6 +17,7 @@
 #include "core/sys.h"
 #include "core/win.h"
 #include "input/inp_state.h"
+#include "input/journal.h"
 
 namespace {
 
@@ -71,6 +73,10 @@ int sys_startup(const char* title) {
     startup.exit_handler_registered = true;
   }
   res_open();  // without the archive the game still runs, dark and silent
+  // A journal's header records, or its replay restores, the store before it is opened.
+  const std::string prefs = plat_pref_dir(EEPROM_ORG, title);
+  jnl_start(plat_archive_path(sys_base_path()), prefs.empty() ? "" : prefs + EEPROM_FILE_NAME,
+            EEPROM_SIZE);
   if (!eeprom_open(title)) return 0;
   snd_open();  // without audio the game runs silent
   WindowContext* window = win_create(title, SDL_Rect{0, 0, LOGICAL_W, LOGICAL_H}, 0,
@@ -80,7 +86,7 @@ int sys_startup(const char* title) {
   gfx_set_renderer(window->renderer);
   // Pad mappings: the community's file beside the executable, then in the preference folder.
   const char* base = sys_base_path();
-  inp_create(window->renderer, base ? base : "", plat_pref_dir(EEPROM_ORG, title));
+  inp_create(window->renderer, base ? base : "", prefs);
   sys_reset_frame_counter();
   return 1;
 }
@@ -90,6 +96,7 @@ std::array<size_t, 6> sys_battle_blocks() {
 }
 
 void sys_shutdown() {
+  jnl_close();
   if (!sys_platform_up()) return;
   eeprom_save();
   inp_destroy();

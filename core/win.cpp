@@ -213,6 +213,10 @@ int win_pump_and_present(WindowContext* ctx) {
   if (ctx->renderer) SDL_RenderFlush(ctx->renderer);
   if (ctx->resync) restart_pacing(ctx);
   if (!pace) return result;
+  if (ctx->fast) {
+    win_finish_frame(ctx, 1);
+    return result;
+  }
 
   const uint64_t fps = static_cast<uint64_t>(ctx->fps);
   const int drop_spacing = ctx->fps / 6;  // while behind, every tenth frame is still shown

@@ -26,6 +26,7 @@ struct WindowContext {
   int fps_shown = 0;   // presented frames counted in the last full second
   int fps_frames = 0;  // presented frames counted in the current second
   uint64_t fps_second_start = 0;
+  int fast = 0;  // 1: frames are finished at once, neither paced nor presented
 };
 
 // Creates the window and renderer (width and height of size are both the window and the

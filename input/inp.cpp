@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "core/platform.h"
+#include "core/sys.h"
 #include "input/inp_state.h"
+#include "input/journal.h"
+#include "input/journal_format.h"
 #include "input/pads.h"
 #include "input/touch.h"
 
@@ -71,6 +74,38 @@ void release_latches(const InputState& st, int pulled) {
   }
 }
 
+static_assert(INP_PLAYERS * INP_BUTTONS == JNL_PULLED_SHIFT);
+
+// This sample as the journal's input word: the held buttons, the pulled-out pads and whether the
+// touch gamepad is shown.
+uint32_t input_word(const InputState& st, int pulled) {
+  uint32_t word = static_cast<uint32_t>(pulled & 3) << JNL_PULLED_SHIFT;
+  for (int p = 0; p < INP_PLAYERS; ++p) {
+    for (int b = 0; b < INP_BUTTONS; ++b)
+      if (st.buttons[p][b].down) word |= 1u << (p * INP_BUTTONS + b);
+  }
+  return touch_overlay_visible(st) ? word | JNL_OVERLAY_BIT : word;
+}
+
+// The word back into the table (a replayed word replaces what the devices gave); the pulled-out
+// pads are returned.
+int apply_word(InputState& st, uint32_t word) {
+  for (int p = 0; p < INP_PLAYERS; ++p) {
+    for (int b = 0; b < INP_BUTTONS; ++b)
+      st.buttons[p][b].down = (word >> (p * INP_BUTTONS + b)) & 1;
+  }
+  st.overlay_replayed = (word & JNL_OVERLAY_BIT) ? 1 : 0;
+  return static_cast<int>(word >> JNL_PULLED_SHIFT) & 3;
+}
+
+// The session journal's part of the sample: recording, the word is written; replaying, the
+// journal's word replaces the devices'. The pulled-out pads that count are returned.
+int journal_step(InputState& st, int pulled) {
+  if (jnl_mode() == JnlMode::OFF) return pulled;
+  const uint32_t given = jnl_sample(input_word(st, pulled), static_cast<int>(sys_scene()));
+  return jnl_mode() == JnlMode::REPLAY ? apply_word(st, given) : pulled;
+}
+
 // One button of the attract skip test: 1 on a fresh press, clearing the latch on release.
 int take_press(int player, int button, int latch) {
   if (!inp_held(player, button)) {
@@ -124,7 +159,8 @@ void inp_poll(SDL_Renderer* renderer) {
   sample_keyboard(st);
   touch_sample(st, renderer);
   // Pad states come from the event pump of the previous frame's present.
-  release_latches(st, pad_update(st));
+  const int pulled = pad_update(st);
+  release_latches(st, journal_step(st, pulled));
 }
 
 void inp_rebuild_overlay(SDL_Renderer* renderer) {

@@ -34,6 +34,7 @@ struct InputState {
   uint32_t overlay_ms = 0;
   uint32_t overlay_left_ms = 0;
   uint32_t last_touch_ticks = 0;
+  int overlay_replayed = -1;  // a replay's word on whether the gamepad is shown; -1: touches decide
   // Each player's device: the joystick of every open one, and for a pad SDL's controller
   // database knows also its controller, through which it is read by name.
   SDL_Joystick* joysticks[INP_PLAYERS] = {};

@@ -249,12 +249,22 @@ void touch_rebuild_overlay(InputState& state, SDL_Renderer* renderer) {
   }
 }
 
+int touch_overlay_visible(const InputState& st) {
+  return st.touch_devices > 0 && st.overlay_left_ms != 0 &&
+         plat_ticks() - st.last_touch_ticks < st.overlay_left_ms;
+}
+
 void touch_draw_overlay(InputState& state, SDL_Renderer* renderer) {
   InputState* st = &state;
-  if (!renderer || st->touch_devices <= 0 || st->overlay_left_ms == 0) return;
-  if (plat_ticks() - st->last_touch_ticks >= st->overlay_left_ms) {
-    st->overlay_left_ms = 0;
-    return;
+  if (!renderer) return;
+  if (st->overlay_replayed >= 0) {
+    if (!st->overlay_replayed) return;
+  } else {
+    if (st->touch_devices <= 0 || st->overlay_left_ms == 0) return;
+    if (plat_ticks() - st->last_touch_ticks >= st->overlay_left_ms) {
+      st->overlay_left_ms = 0;
+      return;
+    }
   }
   int logical_w = 0, logical_h = 0;
   SDL_RenderGetLogicalSize(renderer, &logical_w, &logical_h);

@@ -39,6 +39,9 @@ SDL_Point touch_knob_point(const TouchGeometry& g, const ButtonState* player1);
 void touch_rebuild_overlay(InputState& state, SDL_Renderer* renderer);
 // Destroys the fifteen textures (shutdown).
 void touch_destroy_overlay(OverlayTextures& overlay);
+// Whether the gamepad is visible now: a touch device is there and the last touch was less than
+// the visible time ago (what the journal records; a replay says it in overlay_replayed).
+int touch_overlay_visible(const InputState& state);
 // Draws the gamepad over the finished frame while it is visible (inp_draw_overlay).
 void touch_draw_overlay(InputState& state, SDL_Renderer* renderer);
 // A filled disc of radius r on a transparent (2r + 1)-pixel square, alpha-blended; null on failure.

@@ -421,6 +421,24 @@ TEST_F(OverlayTest, NothingWithoutATouchDevice) {
   EXPECT_EQ(st->overlay_left_ms, 5000u);
 }
 
+// A replay says whether the gamepad is shown: without a touch device, or against a fresh touch.
+TEST_F(OverlayTest, AReplayDecidesWhetherItIsShown) {
+  InputState* st = inp_create(renderer);
+  ASSERT_NE(st, nullptr);
+  ASSERT_EQ(st->touch_devices, 0);
+  const TouchGeometry g = touch_geometry(800, 480);
+  st->overlay_replayed = 1;
+  clear_black();
+  inp_draw_overlay(renderer);
+  EXPECT_TRUE(lit(g.pad_x, g.pad_y));
+  st->touch_devices = 1;  // visible by its touches, hidden by the replay
+  EXPECT_EQ(touch_overlay_visible(*st), 1);
+  st->overlay_replayed = 0;
+  clear_black();
+  inp_draw_overlay(renderer);
+  EXPECT_FALSE(lit(g.pad_x, g.pad_y));
+}
+
 TEST_F(OverlayTest, RebuildFollowsTheOutputSize) {
   InputState* st = touch_state();
   ASSERT_NE(st, nullptr);

@@ -1,5 +1,8 @@
 // tollvane-headless: runs the game's own start-up and scene sequence with SDL's dummy drivers, a
-// simulated clock and scripted input, and writes a trace, PNG shots and timing figures.
+// simulated clock and scripted input, and writes a trace, PNG shots and timing figures. It can
+// record the session's journal (--record) or replay a journal in place of a script (--replay):
+// the replay runs to the journal's end unless --frames stops it sooner, and exits with status 3
+// when a damaged record stopped it or the journal cannot be replayed at all.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -24,6 +27,7 @@
 #include "core/sequence.h"
 #include "core/sys.h"
 #include "core/win.h"
+#include "input/journal.h"
 #include "match/match.h"
 #include "match/players.h"
 #include "tools/headless/script.h"
@@ -33,6 +37,7 @@ namespace {
 
 constexpr uint64_t SIM_FREQ = 1000000000ull;  // the simulated counter ticks in nanoseconds
 constexpr int64_t SIM_EPOCH = 1800000000;     // wall-clock seconds at simulated time zero
+constexpr int JOURNAL_STATUS = 3;  // a journal that cannot be replayed, or a damaged record
 
 struct Shot {
   int frame;
@@ -41,6 +46,9 @@ struct Shot {
 
 struct Options {
   int frames = 600;
+  bool frames_given = false;
+  std::string record;  // --record: the journal written
+  std::string replay;  // --replay: the journal played
   std::string script_file;
   std::string trace_file;
   std::vector<Shot> shots;
@@ -313,6 +321,10 @@ void frame_finished(int presented) {
   }
   report_rss(frame);
   if (frame >= runner.opt.frames - 1) push_quit();
+  if (jnl_replay_finished()) {
+    if (jnl_replay_damaged()) std::exit(JOURNAL_STATUS);
+    push_quit();
+  }
   runner.frame_start = std::chrono::steady_clock::now();
   if (runner.opt.bench) runner.frame_cpu_start_us = thread_cpu_us();
   runner.frame_started = true;
@@ -394,6 +406,7 @@ const char* set_count(const char* text, int& out) {
 }
 
 const char* set_frames(const char* const* v) {
+  runner.opt.frames_given = true;
   return set_count(v[0], runner.opt.frames);
 }
 const char* set_trace_every(const char* const* v) {
@@ -429,6 +442,15 @@ const char* add_shot(const char* const* v) {
   return nullptr;
 }
 
+const char* set_record(const char* const* v) {
+  runner.opt.record = v[0];
+  return nullptr;
+}
+const char* set_replay(const char* const* v) {
+  runner.opt.replay = v[0];
+  return nullptr;
+}
+
 const char* set_realtime(const char* const*) {
   runner.opt.realtime = true;
   return nullptr;
@@ -451,11 +473,13 @@ constexpr CliOption OPTIONS[] = {
     {"--trace-every", "N", "trace frame 0, every Nth frame and every frame with an event",
      set_trace_every},
     {"--rss-every", "N", "print the resident memory every N frames", set_rss_every},
+    {"--record", "FILE", "write a journal of the session's input to FILE", set_record},
+    {"--replay", "FILE", "play the journal FILE instead of a script, to its end", set_replay},
 };
 constexpr const char* SYNOPSIS[] = {
     "[--frames N] [--script FILE] [--trace FILE] [--shot N:FILE.png]...",
     " [--archive PATH|none] [--prefs DIR] [--realtime] [--bench] [--trace-every N]",
-    " [--rss-every N]"};
+    " [--rss-every N] [--record FILE | --replay FILE]"};
 constexpr CliProgram PROGRAM{"tollvane-headless", SYNOPSIS, OPTIONS};
 
 int usage(const char* why) {
@@ -516,6 +540,29 @@ void attach_joysticks() {
   }
 }
 
+// After the seams, as the journal wraps the wall clock's. A replay runs to the journal's end
+// unless --frames says otherwise; a script beside it still takes shots and quits, but its keys,
+// like a window's live input, reach only the hot keys.
+int open_journal() {
+  const Options& o = runner.opt;
+  if (!o.record.empty() && !o.replay.empty())
+    return usage("--record and --replay do not go together");
+  // A stage line changes the game without input, which a journal cannot hold.
+  for (const ScriptAction& a : runner.actions)
+    if (a.op == ScriptOp::STAGE && !o.record.empty())
+      return usage("--record cannot hold a script's stage lines");
+  std::string why;
+  if (!o.record.empty() && !jnl_record_to(o.record, PROGRAM.name, cli_version(), why))
+    return usage(why.c_str());
+  if (o.replay.empty()) return 0;
+  if (!jnl_replay_from(o.replay, PROGRAM.name, cli_version(), why)) {
+    std::fprintf(stderr, "tollvane-headless: %s\n", why.c_str());
+    return JOURNAL_STATUS;
+  }
+  if (!o.frames_given) runner.opt.frames = 1000000000;
+  return 0;
+}
+
 void install_seams() {
   PlatformSeams s;
   if (!runner.opt.realtime) {
@@ -552,6 +599,10 @@ int main(int argc, char** argv) {
   // The dummy window never has keyboard focus; a cabinet's window does, so joystick input counts.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   install_seams();
+  if (int bad = open_journal()) {
+    if (runner.temp_prefs) std::filesystem::remove_all(runner.opt.prefs);
+    return bad;
+  }
   std::atexit(at_exit);  // registered before start-up, so it runs after the game's exit handler
   attach_joysticks();
   game_main();
