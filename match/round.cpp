@@ -127,11 +127,10 @@ int round_load(int map) {
   round_clear_battle();
   match_set_map_id(map);
   if (!terrain_load_map(map)) return 0;
-  turn_start_round_clock();
+  turn_clear_round();
   camera_reset();
   weather_clear_round(map);
   weather_init_particles(map);
-  turn_reset_delays();
   cpu_reset();
   round_state.banners = round_banners(match_stage());
   match_set_round_index(match_round_index() + 1);
