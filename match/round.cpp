@@ -186,7 +186,6 @@ int round_battle_frame() {
 
 void round_clear_battle() {
   world_clear();
-  turn_set_timer_running(0);
   cpu_queue_clear();
   round_state.running = 0;
 }
