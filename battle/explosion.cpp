@@ -17,25 +17,33 @@
 
 namespace {
 
-// Explosion pool, shield pool and the trace's log; emptied between battles.
-struct ExplosionState {
-  std::array<ExplosionRecord, EXPLOSION_POOL_SIZE> pool{};
-  ExplosionRecord* head = nullptr;
-  ExplosionRecord* tail = nullptr;
+// The tanks under a shield, linked in the order they took it: a battle's value, assigned fresh
+// when the battle is cleared.
+struct ShieldList {
   struct Shield {
     TankRecord* tank;
     int in_use;
     Shield* next;
   };
-  std::array<Shield, SHIELD_POOL_SIZE> shields{};
-  Shield* shields_head = nullptr;
+  std::array<Shield, SHIELD_POOL_SIZE> nodes{};
+  Shield* head = nullptr;
+};
+
+// The explosion pool's records live for the whole run: clearing a battle empties the list of
+// live ones and leaves each record as its last blast left it. Beside them the battle's shields
+// and the trace's log of blasts, which the trace empties as it reads it.
+struct ExplosionState {
+  std::array<ExplosionRecord, EXPLOSION_POOL_SIZE> pool{};
+  ExplosionRecord* head = nullptr;
+  ExplosionRecord* tail = nullptr;
+  ShieldList shields;
   std::array<ExplosionLogEntry, EXPLOSION_LOG_SIZE> log{};
   int log_count = 0;
 };
 
 ExplosionState ex;
 
-using Shield = ExplosionState::Shield;
+using Shield = ShieldList::Shield;
 
 int64_t dist2(int x0, int y0, int x1, int y1) {
   int64_t dx = x0 - x1;
@@ -339,13 +347,13 @@ int explosion_running() {
 }
 
 int explosion_add_shield(TankRecord* t) {
-  for (Shield* sh = ex.shields_head; sh != nullptr; sh = sh->next) {
+  for (Shield* sh = ex.shields.head; sh != nullptr; sh = sh->next) {
     if (sh->tank == t) return 0;
   }
-  for (Shield& sh : ex.shields) {
+  for (Shield& sh : ex.shields.nodes) {
     if (sh.in_use) continue;
     sh = {t, 1, nullptr};
-    Shield** link = &ex.shields_head;
+    Shield** link = &ex.shields.head;
     while (*link != nullptr) link = &(*link)->next;
     *link = &sh;
     t->shield_anim_frames = gfx_frame_count(SHIELD_BREAK_PICTURE);
@@ -360,7 +368,7 @@ int explosion_add_shield(TankRecord* t) {
 int explosion_shield_blocks(ShellRecord* s) {
   if (s->vy < 0) return 0;
   int64_t reach = s->blast_radius + 2;
-  for (Shield** link = &ex.shields_head; *link != nullptr; link = &(*link)->next) {
+  for (Shield** link = &ex.shields.head; *link != nullptr; link = &(*link)->next) {
     Shield* sh = *link;
     TankRecord* t = sh->tank;
     if (dist2(s->x, s->y, t->x, t->y) > reach * reach) continue;
@@ -379,8 +387,7 @@ void explosion_clear() {
     r.next = nullptr;
   }
   ex.head = ex.tail = nullptr;
-  for (Shield& sh : ex.shields) sh = {nullptr, 0, nullptr};
-  ex.shields_head = nullptr;
+  ex.shields = ShieldList{};
 }
 
 void explosion_log_add(int x, int y, int kind) {

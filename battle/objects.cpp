@@ -94,8 +94,9 @@ struct Plane {
   int sound_counter = 0;
 };
 
-// Everything lying on the battlefield, emptied between battles, and the mine blast installed
-// once for the run.
+// The object pools' records live for the whole run: clearing a battle empties their lists and
+// leaves each record as it was (clouds keep their drift settings). The crate plane is assigned
+// whole at each crate drop; the mine blast is installed once at start-up.
 struct ObjectsState {
   Pool<FireRecord> fires;
   Pool<CloudRecord> clouds;
@@ -523,16 +524,16 @@ int obj_offer_crate() {
   const TankRecord* t = standing_tank(random_below(count));
   CrateRecord* c = objects.crates.take();
   c->phase = CRATE_PLANE_IN;
-  Plane& p = objects.plane;
-  p.x = t->x + random_below(40) - 20;
-  p.y = -27;
-  p.sprite = PLANE_PICTURE;
-  p.anim_frame = p.anim_tick = 0;
-  p.anim_frames = gfx_frame_count(PLANE_PICTURE);
-  p.anim_ticks = gfx_frame_duration(PLANE_PICTURE);
-  p.sound_counter = 0;
-  p.hold = 20;
-  camera_center(p.x, 0);
+  objects.plane = Plane{.x = t->x + random_below(40) - 20,
+                        .y = -27,
+                        .sprite = PLANE_PICTURE,
+                        .anim_frame = 0,
+                        .anim_frames = gfx_frame_count(PLANE_PICTURE),
+                        .anim_tick = 0,
+                        .anim_ticks = gfx_frame_duration(PLANE_PICTURE),
+                        .hold = 20,
+                        .sound_counter = 0};
+  camera_center(objects.plane.x, 0);
   return 1;
 }
 

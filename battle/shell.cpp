@@ -20,7 +20,9 @@ constexpr double SHELL_PI = 3.141592653589793;
 constexpr double GRAVITY = 0.105;
 constexpr int SFX_HOMING_LOCK = 272;
 
-// The shells of the shot in flight, and the trace's log of the shells created this frame.
+// The shell pool's records live for the whole run: clearing a battle empties the tanks' lists
+// and leaves each record as its last flight left it. Beside them the trace's log of the shells
+// created this frame.
 struct ShellState {
   std::array<ShellRecord, SHELL_POOL_SIZE> pool{};
   std::array<ShellLaunch, SHELL_LAUNCH_LOG_SIZE> log{};

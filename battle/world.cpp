@@ -7,6 +7,7 @@
 #include "battle/tank_move.h"
 #include "match/beam.h"
 #include "match/players.h"
+#include "match/turn_state.h"
 #include "match/weather.h"
 
 void world_clear() {
@@ -16,6 +17,7 @@ void world_clear() {
   weather_end_sudden_death();
   beam_stop();
   terrain_attach(0, nullptr, 0, 0);
+  turn_set_timer_running(0);
 }
 
 void world_connect() {

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The CPU's turn context, one for the game.
+// The CPU's turn context: assigned whole at each CPU turn start, kept until the next one.
 struct DriverState {
   CpuTurn turn;
 };
@@ -26,15 +26,14 @@ void cpu_start_turn(int slot, int opponent_slot, int stage) {
   PlayerRecord* me = player_record(slot);
   PlayerRecord* opponent = player_record(opponent_slot);
   if (me == nullptr || opponent == nullptr) return;
-  CpuTurn& ctx = driver.turn;
-  ctx.me = me;
-  ctx.opponent = opponent;
-  ctx.wind = weather_wind_force();
-  ctx.phase = CPU_PHASE_START;
-  ctx.skill = cpu_skill(settings_game_level(), stage);
+  driver.turn = CpuTurn{.skill = cpu_skill(settings_game_level(), stage),
+                        .phase = CPU_PHASE_START,
+                        .wind = weather_wind_force(),
+                        .me = me,
+                        .opponent = opponent};
   mode_set_cpu_turn_active(1);
   me->tank.cpu_plan.code = CPU_NONE;
-  cpu_plan_start(&ctx);
+  cpu_plan_start(&driver.turn);
 }
 
 int cpu_driver_step(int slot, TankRecord* t) {

@@ -81,8 +81,11 @@ struct CandidateList {
   int armed = 0;  // blocked_first: takes the next blocked place
 };
 
-// One plan: the probes and the search over standing places and flight times.
+// One turn's plan, assigned whole at each CPU turn start: the players it plays for and against,
+// the probes and the search over standing places and flight times.
 struct Plan {
+  PlayerRecord* me = nullptr;
+  PlayerRecord* opponent = nullptr;
   std::array<TankRecord, 2> probes{};  // 0 walks left, 1 walks right
   int probe_index = 0;
   std::array<int, 2> exhausted = {0, 0};
@@ -104,11 +107,11 @@ struct Plan {
   int failed_trials = 0, probe_steps = 0, verifications = 0;
 };
 
+// The planner by lifetime: the memory lives for a round (cpu_reset assigns it fresh at each map
+// load), the plan for a CPU turn (cpu_plan_start), the work counters for one frame (cpu_think).
 struct PlannerState {
   CpuMemory memory;
   Plan plan;
-  PlayerRecord* me = nullptr;
-  PlayerRecord* opponent = nullptr;
   CpuPlanWork work{};
 };
 
@@ -546,9 +549,9 @@ void cpu_reset() {
 void cpu_plan_start(CpuTurn* ctx) {
   TankRecord* own = tank_of(ctx->me);
   TankRecord* opponent = tank_of(ctx->opponent);
-  planner.me = ctx->me;
-  planner.opponent = ctx->opponent;
   planner.plan = Plan{};
+  planner.plan.me = ctx->me;
+  planner.plan.opponent = ctx->opponent;
   if (own == nullptr || opponent == nullptr) return;
   Plan& p = planner.plan;
   p.probes[0] = *own;
@@ -604,8 +607,8 @@ int cpu_think(CpuTurn* ctx) {
 }
 
 void cpu_note_shot() {
-  TankRecord* own = tank_of(planner.me);
-  TankRecord* opponent = tank_of(planner.opponent);
+  TankRecord* own = tank_of(planner.plan.me);
+  TankRecord* opponent = tank_of(planner.plan.opponent);
   if (own == nullptr || opponent == nullptr) return;
   CpuMemory& m = planner.memory;
   int d = opponent->x - own->x;

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int SCROLL_STEP = 8;
 
-// The queue: a fixed pool of nodes linked from head to tail in the order they were pushed.
+// The queue: a fixed pool of nodes linked from head to tail in the order they were pushed. It
+// lives for a CPU turn: cpu_queue_clear assigns it fresh at each turn start and when a battle
+// is cleared.
 struct QueueState {
   std::array<CpuCommand, CPU_QUEUE_NODES> nodes{};
   CpuCommand* head = nullptr;

@@ -24,7 +24,7 @@ constexpr std::array<int, 4> DELAY_X = {266, 274, 282, 290};
 constexpr int DELAY_Y = 200;
 constexpr int MARKER_X = 290, MARKER_Y = 213;
 
-// The panel shown, and the pulse of the look-mode arrows.
+// How far above the moving tank the turn marker bobs.
 constexpr int MARKER_ABOVE = 35;
 
 // The turn marker's animation over the moving tank.
@@ -34,6 +34,9 @@ struct MarkerAnimation {
   int tick = 0;
 };
 
+// Lives for the whole run and is never cleared: the turn cycle sets the panel at each round
+// start and turn, and the marker and its animation at each turn; the look-mode arrows keep
+// their pulse from one look to the next.
 struct HudState {
   ResId panel = HUD_PANELS[0];
   ResId marker = 0;

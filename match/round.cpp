@@ -31,13 +31,19 @@ constexpr int STAGE_DIGIT_DX = 168, STAGE_DIGIT_STEP = 38;
 constexpr int ROUND_BANNER_X = 70, ROUND_BANNER_Y = 40, ROUND_NUMBER_X = 218;
 constexpr int SLOTS_PER_ROUND = 2;
 
-// The round's banners and whether a battle is loaded.
-struct RoundState {
-  int running = 0;
+// What a round starts afresh: the stage and round banners, built whole at each map load.
+struct RoundBanners {
   int stage_frames = 0;
   int round_frames = 0;
   int stage_x = STAGE_X_ONE_DIGIT;
   std::array<ResId, 2> stage_digits{};
+};
+
+// The battle's values: whether one is loaded (from a map load until the battle is cleared), the
+// round's banners, and the order the tanks ran in, which every battle frame writes again.
+struct RoundState {
+  int running = 0;
+  RoundBanners banners;
   std::array<int, 3> draw_order = {-1, -1, -1};
 };
 
@@ -46,15 +52,20 @@ RoundState round_state;
 // What the scenes chose; installed once at start-up and kept for the whole run.
 RoundLineup lineup;
 
-void prepare_stage_digits() {
-  int s = std::clamp(match_stage(), 0, 99);
+// A new round's banners for a stage: the first frame only hands over to the round banner
+// (round_match_start sets the stage banner going at a match's first round).
+RoundBanners round_banners(int stage) {
+  RoundBanners b;
+  b.stage_frames = 1;
+  int s = std::clamp(stage, 0, 99);
   if (s < 10) {
-    round_state.stage_x = STAGE_X_ONE_DIGIT;
-    round_state.stage_digits = {STAGE_DIGITS[s], 0};
+    b.stage_x = STAGE_X_ONE_DIGIT;
+    b.stage_digits = {STAGE_DIGITS[s], 0};
   } else {
-    round_state.stage_x = STAGE_X_TWO_DIGITS;
-    round_state.stage_digits = {STAGE_DIGITS[s / 10], STAGE_DIGITS[s % 10]};
+    b.stage_x = STAGE_X_TWO_DIGITS;
+    b.stage_digits = {STAGE_DIGITS[s / 10], STAGE_DIGITS[s % 10]};
   }
+  return b;
 }
 
 // One active slot's round set-up; the shop's purchases and money go in at a match's first round.
@@ -116,17 +127,13 @@ int round_load(int map) {
   round_clear_battle();
   match_set_map_id(map);
   if (!terrain_load_map(map)) return 0;
-  turn_start_round_clock();
+  turn_clear_round();
   camera_reset();
   weather_clear_round(map);
   weather_init_particles(map);
-  turn_reset_delays();
   cpu_reset();
-  prepare_stage_digits();
+  round_state.banners = round_banners(match_stage());
   match_set_round_index(match_round_index() + 1);
-  // The first frame only hands over to the round banner; round_match_start sets the stage banner.
-  round_state.stage_frames = 1;
-  round_state.round_frames = 0;
   if (!mode_howto_active()) snd_play_scene_music(snd_map_music(map));
   round_state.running = 1;
   return 1;
@@ -136,9 +143,9 @@ void round_match_start() {
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     if (player_slot_active(s)) player_record(s)->round_wins = 0;
   }
-  if (!player_both_humans_playing()) round_state.stage_frames = STAGE_BANNER_FRAMES;
+  if (!player_both_humans_playing()) round_state.banners.stage_frames = STAGE_BANNER_FRAMES;
   match_set_round_index(0);
-  if (mode_demo_active() || mode_howto_active()) round_state.stage_frames = 0;
+  if (mode_demo_active() || mode_howto_active()) round_state.banners.stage_frames = 0;
 }
 
 void round_start() {
@@ -179,7 +186,6 @@ int round_battle_frame() {
 
 void round_clear_battle() {
   world_clear();
-  turn_set_timer_running(0);
   cpu_queue_clear();
   round_state.running = 0;
 }
@@ -189,22 +195,22 @@ int round_battle_running() {
 }
 
 void round_stage_banner_step() {
-  if (round_state.stage_frames <= 0) return;
-  if (--round_state.stage_frames == 0) {
-    if (match_victories_to_win() > 1) round_state.round_frames = ROUND_BANNER_FRAMES;
+  if (round_state.banners.stage_frames <= 0) return;
+  if (--round_state.banners.stage_frames == 0) {
+    if (match_victories_to_win() > 1) round_state.banners.round_frames = ROUND_BANNER_FRAMES;
     return;
   }
-  int x = round_state.stage_x;
+  int x = round_state.banners.stage_x;
   gfx_draw(x, STAGE_BANNER_Y, STAGE_BANNER);
   for (int k = 0; k < 2; k++) {
-    ResId d = round_state.stage_digits[k];
+    ResId d = round_state.banners.stage_digits[k];
     if (d != 0) gfx_draw(x + STAGE_DIGIT_DX + STAGE_DIGIT_STEP * k, STAGE_DIGIT_Y, d);
   }
 }
 
 void round_banner_step() {
-  if (round_state.round_frames <= 0) return;
-  round_state.round_frames--;
+  if (round_state.banners.round_frames <= 0) return;
+  round_state.banners.round_frames--;
   gfx_draw(ROUND_BANNER_X, ROUND_BANNER_Y, ROUND_BANNER);
   // A match has at most five rounds (three wins of five); later rounds show the last number.
   int index = std::clamp(match_round_index(), 0, static_cast<int>(ROUND_NUMBERS.size()) - 1);
@@ -212,19 +218,19 @@ void round_banner_step() {
 }
 
 int round_stage_banner_frames() {
-  return round_state.stage_frames;
+  return round_state.banners.stage_frames;
 }
 void round_set_stage_banner_frames(int frames) {
-  round_state.stage_frames = frames;
+  round_state.banners.stage_frames = frames;
 }
 int round_banner_frames() {
-  return round_state.round_frames;
+  return round_state.banners.round_frames;
 }
 int round_stage_banner_x() {
-  return round_state.stage_x;
+  return round_state.banners.stage_x;
 }
 std::array<ResId, 2> round_stage_banner_digits() {
-  return round_state.stage_digits;
+  return round_state.banners.stage_digits;
 }
 std::array<int, 3> round_tank_draw_order() {
   return round_state.draw_order;

@@ -258,7 +258,8 @@ void turn_take_world_events() {
   }
 }
 
-void turn_reset_delays() {
+void turn_clear_round() {
+  turn_start_round_clock();
   for (int s = 0; s < PLAYER_SLOTS; s++) {
     TankRecord* t = player_tank(s);
     t->last_delay = 0;

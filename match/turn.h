@@ -39,8 +39,9 @@ void turn_end();
 void turn_take_world_events();
 // Adds one turn's cost to the tank's turn delay and rebuilds its delay digits.
 void turn_charge_delay(TankRecord* t);
-// Every map load: no delay spent; each slot's base delay from the kind its tank has now.
-void turn_reset_delays();
+// Every map load: the round clock from PLAY TIME, no delay spent, each slot's base delay from
+// the kind its tank has now.
+void turn_clear_round();
 
 // Arms the timer for the slot's turn: its side's position, 15 seconds, one second off the
 // round clock.

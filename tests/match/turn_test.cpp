@@ -343,7 +343,7 @@ TEST_F(TurnTest, DelayResetTakesTheKindTheTankHasNow) {
   b->last_delay = 700;
   b->delay_total = 2000;
   b->delay_digits[3] = DELAY_DIGITS[7];
-  turn_reset_delays();
+  turn_clear_round();
   EXPECT_EQ(b->base_delay, 850);
   EXPECT_EQ(b->last_delay, 0);
   EXPECT_EQ(b->delay_total, 0);
