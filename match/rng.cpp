@@ -1,6 +1,6 @@
 #include "match/rng.h"
 
-#include <cmath>
+#include "match/trig_values.h"
 
 std::array<double, TRIG_ENTRIES> sin_table{};
 std::array<double, TRIG_ENTRIES> cos_table{};
@@ -12,7 +12,6 @@ constexpr int MT_M = 397;
 constexpr uint32_t MT_MATRIX_A = 0x9908b0dfu;
 constexpr uint32_t MT_UPPER = 0x80000000u;
 constexpr uint32_t MT_LOWER = 0x7fffffffu;
-constexpr double TRIG_PI = 3.141592653589793;
 
 // The generator lives for the whole run. An index of N + 1 means "never seeded": the first
 // draw then falls back to the default seed 5489.
@@ -75,12 +74,10 @@ void regenerate() {
 
 }  // namespace
 
+// The values are written out rather than computed so that every platform plays alike.
 void init_trig_tables() {
-  for (int i = 0; i < TRIG_ENTRIES; i++) {
-    double r = i * TRIG_PI / 180.0;
-    sin_table[i] = std::sin(r);
-    cos_table[i] = std::cos(r);
-  }
+  sin_table = TRIG_SIN;
+  cos_table = TRIG_COS;
 }
 
 void seed_random() {

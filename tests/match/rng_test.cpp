@@ -112,8 +112,32 @@ TEST(TrigTables, KeyEntries) {
   EXPECT_EQ(sin_table[0], 0.0);
   EXPECT_NE(sin_table[360], 0.0);
   EXPECT_LT(std::fabs(sin_table[360]), 1e-15);
-  EXPECT_EQ(sin_table[45], std::sin(45 * 3.141592653589793 / 180.0));
-  EXPECT_EQ(cos_table[300], std::cos(300 * 3.141592653589793 / 180.0));
+}
+
+// The tables are written out so that every platform holds the same values; these are the values
+// the Linux build always computed with glibc, bit for bit (any change moves every trace).
+TEST(TrigTables, EveryEntryIsTheHostLibrarysValue) {
+  init_trig_tables();
+  for (int i = 0; i < TRIG_ENTRIES; i++) {
+    const double r = i * 3.141592653589793 / 180.0;
+    EXPECT_EQ(sin_table[i], std::sin(r)) << "sin of " << i << " degrees";
+    EXPECT_EQ(cos_table[i], std::cos(r)) << "cos of " << i << " degrees";
+  }
+}
+
+// An independent look at the same values: each lies within one unit in the last place of the
+// sine and cosine taken in extended precision, so no entry is a slip of transcription.
+TEST(TrigTables, EveryEntryIsWithinAUnitOfTheExtendedPrecisionValue) {
+  init_trig_tables();
+  for (int i = 0; i < TRIG_ENTRIES; i++) {
+    const long double r = i * 3.141592653589793 / 180.0;
+    for (const auto& [table, exact] :
+         {std::pair{sin_table[i], std::sin(r)}, std::pair{cos_table[i], std::cos(r)}}) {
+      const double nearest = static_cast<double>(exact);
+      const double unit = std::nextafter(std::fabs(nearest), INFINITY) - std::fabs(nearest);
+      EXPECT_LE(std::fabs(table - nearest), unit) << i << " degrees";
+    }
+  }
 }
 
 TEST(NumberToText, Radixes) {
