@@ -517,7 +517,8 @@ int main(int argc, char** argv) {
   if (!runner.opt.script_file.empty())
     if (int bad = load_script(runner.opt.script_file)) return bad;
   if (!runner.opt.trace_file.empty()) {
-    runner.trace = std::fopen(runner.opt.trace_file.c_str(), "w");
+    // Binary, so the trace holds the same bytes on Windows (no CR before each newline).
+    runner.trace = std::fopen(runner.opt.trace_file.c_str(), "wb");
     if (!runner.trace) return usage(("cannot write trace " + runner.opt.trace_file).c_str());
   }
   if (runner.opt.prefs.empty() && !make_temp_prefs())
