@@ -72,7 +72,46 @@ void regenerate() {
   rng.index = 0;
 }
 
+// A double-double: the unevaluated sum hi + lo, |lo| at most half a unit of hi's last place.
+struct Wide {
+  double hi, lo;
+};
+
+// hi + lo renormalised (|a| >= |b|): exact.
+Wide quick_sum(double a, double b) {
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+
+// The exact product of two doubles as a double-double (Dekker's product with Veltkamp's
+// split); plain operations only, so no platform's fused multiply-add is needed.
+Wide exact_product(double a, double b) {
+  constexpr double SPLIT = 134217729.0;  // 2^27 + 1
+  const double ca = SPLIT * a, cb = SPLIT * b;
+  const double ah = ca - (ca - a), al = a - ah;
+  const double bh = cb - (cb - b), bl = b - bh;
+  const double p = a * b;
+  return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
+Wide wide_product(Wide x, Wide y) {
+  const Wide p = exact_product(x.hi, y.hi);
+  return quick_sum(p.hi, p.lo + (x.hi * y.lo + x.lo * y.hi));
+}
+
 }  // namespace
+
+// Squaring and multiplying in double-double keeps about 100 bits, so rounding the result once
+// at the end gives the correctly rounded power.
+double power_whole(double base, int n) {
+  Wide result{1.0, 0.0};
+  Wide square{base, 0.0};
+  for (; n > 0; n >>= 1) {
+    if (n & 1) result = wide_product(result, square);
+    if (n > 1) square = wide_product(square, square);
+  }
+  return result.hi + result.lo;
+}
 
 // The values are written out rather than computed so that every platform plays alike.
 void init_trig_tables() {

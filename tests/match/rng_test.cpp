@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/shell.h"
+
 namespace {
 
 // An independent transcription of the published MT19937 algorithm (block generation with the
@@ -138,6 +140,28 @@ TEST(TrigTables, EveryEntryIsWithinAUnitOfTheExtendedPrecisionValue) {
       EXPECT_LE(std::fabs(table - nearest), unit) << i << " degrees";
     }
   }
+}
+
+// Whole powers are the platform-independent stand-in for std::pow. Over every power the game
+// takes (the shell drag factor of each shot kind to any flight time, the banner's 0.875^29) they
+// must be the very values glibc's pow gave the Linux build.
+TEST(PowerWhole, IsTheHostPowOverEveryPowerTheGameTakes) {
+  for (const ShotKind& kind : SHOT_KIND_TABLE) {
+    const double q = 1.0 - kind.drag / kind.mass;
+    for (int n = 0; n <= 400; n++) ASSERT_EQ(power_whole(q, n), std::pow(q, n)) << q << "^" << n;
+  }
+  EXPECT_EQ(power_whole(0.875, 29), std::pow(0.875, 29));
+}
+
+// Correct rounding: exact where the power is a double, and the nearer double where glibc's pow
+// is a hair past the half-way point (0.998^548, checked in exact rational arithmetic: the
+// result's error is 0.498 units in the last place, glibc's 0.502).
+TEST(PowerWhole, IsCorrectlyRounded) {
+  double exact = 1.0;
+  for (int n = 0; n <= 33; n++, exact *= 1.5) EXPECT_EQ(power_whole(1.5, n), exact) << n;
+  EXPECT_EQ(power_whole(2.0, 60), 1152921504606846976.0);
+  EXPECT_EQ(power_whole(-3.0, 5), -243.0);
+  EXPECT_EQ(power_whole(1.0 - 0.002, 548), 0x1.55d9cd13a7e89p-2);
 }
 
 TEST(NumberToText, Radixes) {
