@@ -53,9 +53,6 @@ if(TARGET tollvane-assetpack)
   add_custom_target(tollvane_icons ALL DEPENDS ${TV_ICON_FILES})
 endif()
 
-# The window shots of the diagnostic options are PNG files.
-target_link_libraries(tollvane PRIVATE SDL2_image::SDL2_image)
-
 # Relative symlinks for bin, made in the build folder and installed as links.
 set(TV_LINK_DIR ${CMAKE_BINARY_DIR}/install-links)
 file(MAKE_DIRECTORY ${TV_LINK_DIR})

@@ -288,7 +288,8 @@ void at_exit() {
 
 int install_diagnostics() {
   if (!diag.log_file.empty()) {
-    diag.log = std::fopen(diag.log_file.c_str(), "w");
+    // Binary, so the log holds the same bytes on Windows (no CR before each newline).
+    diag.log = std::fopen(diag.log_file.c_str(), "wb");
     if (!diag.log) return cli_refuse(PROGRAM, ("cannot write frame log " + diag.log_file).c_str());
   }
   PlatformSeams s;

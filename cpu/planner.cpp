@@ -625,7 +625,7 @@ CpuLaunch cpu_solve_launch(double dx, double dy, int frames, double k, double wi
   // continuous-time e^(-kn), because shells move in whole frames: the continuous solution
   // lands up to 8 pixels low after 148 frames.
   double q = 1.0 - k;
-  double s = q * (1.0 - std::pow(q, frames)) / k;
+  double s = q * (1.0 - power_whole(q, frames)) / k;
   double fall = GRAVITY / k;
   return {wind + (dx - wind * frames) / s, fall + (dy - fall * frames) / s};
 }

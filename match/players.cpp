@@ -5,6 +5,7 @@
 
 #include "audio/snd.h"
 #include "match/overlay_art.h"
+#include "match/rng.h"
 #include "match/turn_state.h"
 
 namespace {
@@ -55,7 +56,7 @@ void start_round_won(int slot) {
   p.banner_image = winner_banner(slot);
   p.banner_timer = 30;
   // The slide covers 273 pixels in 29 shrinking steps of 7/8.
-  p.banner_speed = 273.0 / ((1.0 - std::pow(0.875, 29)) * 8.0);
+  p.banner_speed = 273.0 / ((1.0 - power_whole(0.875, 29)) * 8.0);
   if (slot == 0) {
     p.banner_x = -227;
   } else {

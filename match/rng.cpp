@@ -1,6 +1,6 @@
 #include "match/rng.h"
 
-#include <cmath>
+#include "match/trig_values.h"
 
 std::array<double, TRIG_ENTRIES> sin_table{};
 std::array<double, TRIG_ENTRIES> cos_table{};
@@ -12,7 +12,6 @@ constexpr int MT_M = 397;
 constexpr uint32_t MT_MATRIX_A = 0x9908b0dfu;
 constexpr uint32_t MT_UPPER = 0x80000000u;
 constexpr uint32_t MT_LOWER = 0x7fffffffu;
-constexpr double TRIG_PI = 3.141592653589793;
 
 // The generator lives for the whole run. An index of N + 1 means "never seeded": the first
 // draw then falls back to the default seed 5489.
@@ -73,14 +72,51 @@ void regenerate() {
   rng.index = 0;
 }
 
+// A double-double: the unevaluated sum hi + lo, |lo| at most half a unit of hi's last place.
+struct Wide {
+  double hi, lo;
+};
+
+// hi + lo renormalised (|a| >= |b|): exact.
+Wide quick_sum(double a, double b) {
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+
+// The exact product of two doubles as a double-double (Dekker's product with Veltkamp's
+// split); plain operations only, so no platform's fused multiply-add is needed.
+Wide exact_product(double a, double b) {
+  constexpr double SPLIT = 134217729.0;  // 2^27 + 1
+  const double ca = SPLIT * a, cb = SPLIT * b;
+  const double ah = ca - (ca - a), al = a - ah;
+  const double bh = cb - (cb - b), bl = b - bh;
+  const double p = a * b;
+  return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
+Wide wide_product(Wide x, Wide y) {
+  const Wide p = exact_product(x.hi, y.hi);
+  return quick_sum(p.hi, p.lo + (x.hi * y.lo + x.lo * y.hi));
+}
+
 }  // namespace
 
-void init_trig_tables() {
-  for (int i = 0; i < TRIG_ENTRIES; i++) {
-    double r = i * TRIG_PI / 180.0;
-    sin_table[i] = std::sin(r);
-    cos_table[i] = std::cos(r);
+// Squaring and multiplying in double-double keeps about 100 bits, so rounding the result once
+// at the end gives the correctly rounded power.
+double power_whole(double base, int n) {
+  Wide result{1.0, 0.0};
+  Wide square{base, 0.0};
+  for (; n > 0; n >>= 1) {
+    if (n & 1) result = wide_product(result, square);
+    if (n > 1) square = wide_product(square, square);
   }
+  return result.hi + result.lo;
+}
+
+// The values are written out rather than computed so that every platform plays alike.
+void init_trig_tables() {
+  sin_table = TRIG_SIN;
+  cos_table = TRIG_COS;
 }
 
 void seed_random() {

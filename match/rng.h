@@ -19,5 +19,9 @@ void seed_random();
 uint32_t random_u32();
 // 0..n-1 from the top 31 bits of one output (n >= 1); the only way game code draws chance.
 int random_below(int n);
+// base raised to the whole power n (n >= 0), for bases whose powers stay in the normal range:
+// the correctly rounded result, so the same bits on every platform (C libraries' pow differ in
+// the last bits; glibc's gives these values). Game code takes whole powers only through this.
+double power_whole(double base, int n);
 // Writes value in base radix (2..36, digits then capitals), NUL-terminated; returns buffer.
 char* number_to_text(uint32_t value, char* buffer, int radix);

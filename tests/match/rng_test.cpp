@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/shell.h"
+
 namespace {
 
 // An independent transcription of the published MT19937 algorithm (block generation with the
@@ -112,8 +114,54 @@ TEST(TrigTables, KeyEntries) {
   EXPECT_EQ(sin_table[0], 0.0);
   EXPECT_NE(sin_table[360], 0.0);
   EXPECT_LT(std::fabs(sin_table[360]), 1e-15);
-  EXPECT_EQ(sin_table[45], std::sin(45 * 3.141592653589793 / 180.0));
-  EXPECT_EQ(cos_table[300], std::cos(300 * 3.141592653589793 / 180.0));
+}
+
+// The tables are written out so that every platform holds the same values; these are the values
+// the Linux build always computed with glibc, bit for bit (any change moves every trace).
+TEST(TrigTables, EveryEntryIsTheHostLibrarysValue) {
+  init_trig_tables();
+  for (int i = 0; i < TRIG_ENTRIES; i++) {
+    const double r = i * 3.141592653589793 / 180.0;
+    EXPECT_EQ(sin_table[i], std::sin(r)) << "sin of " << i << " degrees";
+    EXPECT_EQ(cos_table[i], std::cos(r)) << "cos of " << i << " degrees";
+  }
+}
+
+// An independent look at the same values: each lies within one unit in the last place of the
+// sine and cosine taken in extended precision, so no entry is a slip of transcription.
+TEST(TrigTables, EveryEntryIsWithinAUnitOfTheExtendedPrecisionValue) {
+  init_trig_tables();
+  for (int i = 0; i < TRIG_ENTRIES; i++) {
+    const long double r = i * 3.141592653589793 / 180.0;
+    for (const auto& [table, exact] :
+         {std::pair{sin_table[i], std::sin(r)}, std::pair{cos_table[i], std::cos(r)}}) {
+      const double nearest = static_cast<double>(exact);
+      const double unit = std::nextafter(std::fabs(nearest), INFINITY) - std::fabs(nearest);
+      EXPECT_LE(std::fabs(table - nearest), unit) << i << " degrees";
+    }
+  }
+}
+
+// Whole powers are the platform-independent stand-in for std::pow. Over every power the game
+// takes (the shell drag factor of each shot kind to any flight time, the banner's 0.875^29) they
+// must be the very values glibc's pow gave the Linux build.
+TEST(PowerWhole, IsTheHostPowOverEveryPowerTheGameTakes) {
+  for (const ShotKind& kind : SHOT_KIND_TABLE) {
+    const double q = 1.0 - kind.drag / kind.mass;
+    for (int n = 0; n <= 400; n++) ASSERT_EQ(power_whole(q, n), std::pow(q, n)) << q << "^" << n;
+  }
+  EXPECT_EQ(power_whole(0.875, 29), std::pow(0.875, 29));
+}
+
+// Correct rounding: exact where the power is a double, and the nearer double where glibc's pow
+// is a hair past the half-way point (0.998^548, checked in exact rational arithmetic: the
+// result's error is 0.498 units in the last place, glibc's 0.502).
+TEST(PowerWhole, IsCorrectlyRounded) {
+  double exact = 1.0;
+  for (int n = 0; n <= 33; n++, exact *= 1.5) EXPECT_EQ(power_whole(1.5, n), exact) << n;
+  EXPECT_EQ(power_whole(2.0, 60), 1152921504606846976.0);
+  EXPECT_EQ(power_whole(-3.0, 5), -243.0);
+  EXPECT_EQ(power_whole(1.0 - 0.002, 548), 0x1.55d9cd13a7e89p-2);
 }
 
 TEST(NumberToText, Radixes) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/assetpack/icon.h"
@@ -96,7 +97,10 @@ int write_zip(const Pack& pack, const std::string& path) {
     zip_discard(z);
     return 0;
   }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  // std::filesystem::rename replaces an existing archive on Windows too (std::rename fails there).
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  return !ec;
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 // when a damaged record stopped it or the journal cannot be replayed at all.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +27,7 @@
 #include "input/journal.h"
 #include "match/match.h"
 #include "match/players.h"
+#include "tools/headless/proc.h"
 #include "tools/headless/script.h"
 #include "tools/headless/trace.h"
 
@@ -261,21 +259,11 @@ bool sampled_out(int frame) {
          frame < runner.opt.frames - 1;
 }
 
-// Resident memory now, in kilobytes, from /proc/self/statm (its second field is resident pages).
-long resident_kb() {
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return -1;
-  long size = 0, resident = -1;
-  if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
-  std::fclose(f);
-  return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // --rss-every N: one line "rss: frame=F kb=K" at frame 0, every Nth frame and the last frame.
 void report_rss(int frame) {
   const int every = runner.opt.rss_every;
   if (every <= 0 || (frame % every != 0 && frame != runner.opt.frames - 1)) return;
-  std::printf("rss: frame=%d kb=%ld\n", frame, resident_kb());
+  std::printf("rss: frame=%d kb=%ld\n", frame, proc_resident_kb());
   std::fflush(stdout);
 }
 
@@ -290,16 +278,9 @@ void save_shot(const std::string& file) {
   SDL_FreeSurface(s);
 }
 
-// Processor time of the calling thread, in microseconds.
-double thread_cpu_us() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 void frame_finished(int presented) {
   const auto now = std::chrono::steady_clock::now();
-  const double cpu_now = runner.opt.bench ? thread_cpu_us() : 0.0;
+  const double cpu_now = runner.opt.bench ? proc_thread_cpu_us() : 0.0;
   // Only --bench keeps the per-frame times: a long run would otherwise grow by 16 bytes a frame.
   if (runner.frame_started && runner.opt.bench) {
     runner.frame_us.push_back(
@@ -326,7 +307,7 @@ void frame_finished(int presented) {
     push_quit();
   }
   runner.frame_start = std::chrono::steady_clock::now();
-  if (runner.opt.bench) runner.frame_cpu_start_us = thread_cpu_us();
+  if (runner.opt.bench) runner.frame_cpu_start_us = proc_thread_cpu_us();
   runner.frame_started = true;
 }
 
@@ -375,13 +356,11 @@ void print_bench() {
   const size_t frames = runner.frame_us.size() + (runner.frame_started ? 1 : 0);
   const FrameFigures t = frame_figures(runner.frame_us);
   const FrameFigures c = frame_figures(runner.frame_cpu_us);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   std::printf(
       "bench: frames=%zu wall_s=%.3f fps=%.1f mean_us=%.1f p50_us=%.1f p99_us=%.1f max_us=%.1f "
       "cpu_mean_us=%.1f cpu_p99_us=%.1f cpu_max_us=%.1f startup_ms=%.1f peak_rss_kb=%ld\n",
       frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0, t.mean, t.p50, t.p99,
-      t.max, c.mean, c.p99, c.max, runner.startup_ms, usage.ru_maxrss);
+      t.max, c.mean, c.p99, c.max, runner.startup_ms, proc_peak_resident_kb());
 }
 
 void at_exit() {
@@ -505,10 +484,9 @@ int load_script(const std::string& file) {
 }
 
 bool make_temp_prefs() {
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
-  std::string pattern = (base / "tollvane-prefs-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return false;
-  runner.opt.prefs = pattern;
+  std::string dir = proc_make_temp_dir("tollvane-prefs-");
+  if (dir.empty()) return false;
+  runner.opt.prefs = dir;
   runner.temp_prefs = true;
   return true;
 }
@@ -587,7 +565,8 @@ int main(int argc, char** argv) {
   if (!runner.opt.script_file.empty())
     if (int bad = load_script(runner.opt.script_file)) return bad;
   if (!runner.opt.trace_file.empty()) {
-    runner.trace = std::fopen(runner.opt.trace_file.c_str(), "w");
+    // Binary, so the trace holds the same bytes on Windows (no CR before each newline).
+    runner.trace = std::fopen(runner.opt.trace_file.c_str(), "wb");
     if (!runner.trace) return usage(("cannot write trace " + runner.opt.trace_file).c_str());
   }
   if (runner.opt.prefs.empty() && !make_temp_prefs())

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "core/file_check.h"
@@ -113,7 +114,10 @@ int zipio_write(const ZipEntries& entries, const std::string& path, std::string&
     std::remove(tmp.c_str());
     return 0;
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+  // std::filesystem::rename replaces an existing archive on Windows too (std::rename fails there).
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
     error = "cannot rename " + tmp + " to " + path;
     std::remove(tmp.c_str());
     return 0;
