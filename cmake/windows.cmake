@@ -23,8 +23,8 @@ foreach(program tollvane tollvane-headless tollvane-bare-window tollvane-shotdif
 endforeach()
 # A cabinet shows the game alone: no console window beside it.
 set_target_properties(tollvane PROPERTIES WIN32_EXECUTABLE ON)
-# The runner's process figures (peak working set).
-target_link_libraries(tollvane-headless PRIVATE psapi)
+# The process's own figures (core/proc: the peak working set).
+target_link_libraries(tollvane_game PUBLIC psapi)
 
 # The game's icon as resource 1 of tollvane.exe: the asset pack's emblem at the sizes Windows
 # asks for, gathered into one .ico by icotool (icoutils) and compiled in by windres.

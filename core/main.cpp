@@ -23,6 +23,7 @@
 #include "core/check.h"
 #include "core/cli.h"
 #include "core/platform.h"
+#include "core/proc.h"
 #include "core/sequence.h"
 #include "core/sys.h"
 #include "core/win.h"
@@ -136,17 +137,6 @@ void write_header(const WindowContext* w) {
   std::fprintf(diag.log, "# frame state late_us gap_us cpu_us scene\n");
 }
 
-// Processor time the main thread has used, in microseconds; 0 where the platform cannot say.
-int64_t thread_cpu_us() {
-#if defined(CLOCK_THREAD_CPUTIME_ID)
-  timespec t{};
-  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) {
-    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-  }
-#endif
-  return 0;
-}
-
 // Lateness is the pacing's own measure: how far past the frame's due time the last pacing check
 // was; the gap is real time since the previous frame's observer, and cpu the processor time the
 // game's thread used in it: a late frame with little of it was late because the thread was kept
@@ -164,7 +154,7 @@ void log_frame(const WindowContext* w, int presented) {
                           ? ticks_to_us(static_cast<int64_t>(now - diag.last_finish), w->perf_freq)
                           : 0;
   diag.last_finish = now;
-  const int64_t cpu_now = thread_cpu_us();
+  const int64_t cpu_now = static_cast<int64_t>(proc_thread_cpu_us());
   const int64_t cpu = diag.last_cpu_us ? cpu_now - diag.last_cpu_us : 0;
   diag.last_cpu_us = cpu_now;
   std::fprintf(diag.log, "%d %s %lld %lld %lld %s\n", frame_counter(),
@@ -303,11 +293,9 @@ int install_diagnostics() {
 
 // A replay keeps its settings in a fresh folder of its own, never in the cabinet's store.
 int make_scratch() {
-  std::error_code ec;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(ec) / "tollvane-replay-XXXXXX").string();
-  if (ec || !mkdtemp(pattern.data())) return cli_refuse(PROGRAM, "cannot make a scratch folder");
-  diag.scratch = pattern;
+  const std::string made = proc_make_temp_dir("tollvane-replay-");
+  if (made.empty()) return cli_refuse(PROGRAM, "cannot make a scratch folder");
+  diag.scratch = made;
   return 0;
 }
 

@@ -1,5 +1,6 @@
-// The runner's view of its own process: memory, processor time and a private temporary folder,
-// each from the operating system's own calls (POSIX or Windows).
+// The process's view of itself: memory, processor time and private temporary folders, each
+// from the operating system's own calls (POSIX or Windows). The runner's figures, the game's
+// frame log and a replay's scratch store come from here.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/headless/proc.h"
+#include "core/proc.h"
 
 #include <cstdio>
 #include <filesystem>
