@@ -9,12 +9,6 @@
 #include "core/file_check.h"
 #include "core/platform.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 struct EepromState {
@@ -49,24 +43,13 @@ void load_file() {
   std::fclose(f);
 }
 
-// Pushes the written bytes to the disk, so the rename below never exposes an empty file after a
-// power cut.
-int flush_to_disk(std::FILE* f) {
-  if (std::fflush(f) != 0) return 0;
-#ifdef _WIN32
-  return _commit(_fileno(f)) == 0;
-#else
-  return fsync(fileno(f)) == 0;
-#endif
-}
-
 // The temporary file is made afresh without following links, so a link planted at its name
 // cannot redirect the write into another file.
 int write_temp(const std::string& temp) {
   std::FILE* f = file_create_fresh(temp.c_str());
   if (!f) return 0;
   int ok = std::fwrite(store.image.data(), 1, store.image.size(), f) == store.image.size();
-  ok = flush_to_disk(f) && ok;
+  ok = file_sync(f) && ok;  // so the rename below never exposes an empty file after a power cut
   ok = (std::fclose(f) == 0) && ok;
   return ok;
 }

@@ -78,3 +78,12 @@ std::FILE* file_create_fresh(const char* path) {
   return f;
 #endif
 }
+
+int file_sync(std::FILE* f) {
+  if (std::fflush(f) != 0) return 0;
+#ifdef _WIN32
+  return _commit(_fileno(f)) == 0;
+#else
+  return fsync(fileno(f)) == 0;
+#endif
+}

@@ -16,6 +16,9 @@ int file_is_regular(const char* path);
 // created exclusively and without following links, so a write can never land in another file. Null
 // when that fails.
 std::FILE* file_create_fresh(const char* path);
+// Pushes what was written to f through to the disk (fflush, then fsync or _commit), so that a
+// power cut after it cannot lose those bytes; 1 when both succeed.
+int file_sync(std::FILE* f);
 // Removes the file or link at path (a link itself, not its target; never a folder); 1 when
 // something was removed.
 int file_remove(const char* path);

@@ -8,12 +8,6 @@
 #include "core/platform.h"
 #include "input/journal_format.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 // Whole records wait in memory until a scene change or until this many bytes have gathered.
@@ -53,21 +47,12 @@ void add_record(JnlKind kind, uint32_t poll, uint32_t input = 0, int64_t wall = 
   journal.last_poll = poll;
 }
 
-int sync_to_disk(std::FILE* f) {
-  if (std::fflush(f) != 0) return 0;
-#ifdef _WIN32
-  return _commit(_fileno(f)) == 0;
-#else
-  return fsync(fileno(f)) == 0;
-#endif
-}
-
 // Writes the gathered records in one piece and pushes them to the disk, so a power cut loses at
 // most what came after.
 void flush() {
   if (!journal.file || journal.buffer.empty()) return;
   std::fwrite(journal.buffer.data(), 1, journal.buffer.size(), journal.file);
-  sync_to_disk(journal.file);
+  file_sync(journal.file);
   journal.buffer.clear();
 }
 
