@@ -28,10 +28,6 @@ namespace {
 
 std::atomic<int> large_requests{0};
 
-void note_request(size_t size) {
-  if (size >= HEAP_LARGE_BYTES) large_requests.fetch_add(1, std::memory_order_relaxed);
-}
-
 // The game's start-up installs the pool as SDL's allocator before SDL allocates anything; this
 // binary does the same before any test runs.
 const int pool_installed = [] {
@@ -43,6 +39,14 @@ const int pool_installed = [] {
 }  // namespace
 
 #ifndef TV_TEST_NO_MALLOC_HOOK
+namespace {
+
+void note_request(size_t size) {
+  if (size >= HEAP_LARGE_BYTES) large_requests.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
