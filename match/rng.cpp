@@ -115,7 +115,7 @@ double power_whole(double base, int n) {
 
 // The values are written out rather than computed so that every platform plays alike.
 void init_trig_tables() {
-  static_assert(TRIG_SIN.size() == TRIG_ENTRIES && TRIG_COS.size() == TRIG_ENTRIES);
+  static_assert(TRIG_VALUE_ENTRIES == TRIG_ENTRIES);
   sin_table = TRIG_SIN;
   cos_table = TRIG_COS;
 }

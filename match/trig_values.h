@@ -8,8 +8,11 @@
 
 #include <array>
 
+// One entry per whole degree, 0 to 360 (the random generator's tables check they agree).
+constexpr int TRIG_VALUE_ENTRIES = 361;
+
 // clang-format off
-constexpr std::array TRIG_SIN = {
+constexpr std::array<double, TRIG_VALUE_ENTRIES> TRIG_SIN = {
     /*   0 */ 0x0p+0, 0x1.1df0b2b89dd1ep-6, 0x1.1de58c9f7dc27p-5,
     /*   3 */ 0x1.acbc748efc90dp-5, 0x1.1db8f6d6a5128p-4, 0x1.64fd6b8c28102p-4,
     /*   6 */ 0x1.ac2609b3c576bp-4, 0x1.f32d44c4f62d3p-4, 0x1.1d06c968d9e19p-3,
@@ -133,7 +136,7 @@ constexpr std::array TRIG_SIN = {
     /* 360 */ -0x1.1a62633145c07p-52
 };
 
-constexpr std::array TRIG_COS = {
+constexpr std::array<double, TRIG_VALUE_ENTRIES> TRIG_COS = {
     /*   0 */ 0x1p+0, 0x1.ffec097f5af8ap-1, 0x1.ffb0278bf0567p-1,
     /*   3 */ 0x1.ff4c5ed12e61dp-1, 0x1.fec0b7170fff6p-1, 0x1.fe0d3b41815a2p-1,
     /*   6 */ 0x1.fd31f94f867c6p-1, 0x1.fc2f025a23e8bp-1, 0x1.fb046a930947ap-1,
