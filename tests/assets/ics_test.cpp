@@ -12,6 +12,7 @@
 
 #include "assets/gfx.h"
 #include "assets/ics_write.h"
+#include "tests/support/software_renderer.h"
 
 namespace {
 
@@ -112,22 +113,8 @@ uint32_t surface_pixel(SDL_Surface* s, int x, int y) {
   }
 }
 
-class IcsTest : public ::testing::Test {
+class IcsTest : public SoftwareRendererTest {
  protected:
-  void SetUp() override {
-    target = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    gfx_set_renderer(renderer);
-  }
-  void TearDown() override {
-    gfx_release_all();
-    gfx_set_renderer(nullptr);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-  }
-
   Sprite* read(const std::vector<uint8_t>& file, int keep = 1, ResId id = TEST_ID) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     EXPECT_NE(rw, nullptr);
@@ -149,9 +136,6 @@ class IcsTest : public ::testing::Test {
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
     return px & 0x00FFFFFF;
   }
-
-  SDL_Surface* target = nullptr;
-  SDL_Renderer* renderer = nullptr;
 };
 
 // --- Round trips over every depth and row encoding ---------------------------------------

@@ -33,6 +33,7 @@
 #include "scenes/shop_art.h"
 #include "scenes/title_art.h"
 #include "tests/support/headless.h"
+#include "tests/support/software_renderer.h"
 #include "tools/assetpack/decode.h"
 #include "tools/assetpack/pack.h"
 
@@ -87,20 +88,8 @@ TEST(AssetPack, PicturesAreTheSameOnEveryBuild) {
 }
 
 // Reads a picture the way the game does (gfx_read_picture, pixels kept) on a software renderer.
-class GameReader : public ::testing::Test {
+class GameReader : public SoftwareRendererTest {
  protected:
-  void SetUp() override {
-    target = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    gfx_set_renderer(renderer);
-  }
-  void TearDown() override {
-    gfx_release_all();
-    gfx_set_renderer(nullptr);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-  }
   Sprite* read(ResId id) {
     const std::vector<uint8_t>& file = pictures().entries.at(id);
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
@@ -108,8 +97,6 @@ class GameReader : public ::testing::Test {
     SDL_RWclose(rw);
     return s;
   }
-  SDL_Surface* target = nullptr;
-  SDL_Renderer* renderer = nullptr;
 };
 
 uint32_t pixel24(SDL_Surface* s, int x, int y) {
