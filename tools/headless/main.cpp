@@ -350,6 +350,20 @@ FrameFigures frame_figures(const std::vector<double>& v) {
   return f;
 }
 
+// The five frames with the most processor time, heaviest first, as FRAME=MICROSECONDS: where a
+// worst frame comes from (a scene entry, a battle set-up) without a profiler. The times are
+// kept from the second frame on, so entry i is frame i + 1.
+void print_heaviest(const std::vector<double>& cpu_us) {
+  std::vector<size_t> order(cpu_us.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const size_t n = std::min<size_t>(5, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                    [&](size_t a, size_t b) { return cpu_us[a] > cpu_us[b]; });
+  std::printf("bench-heaviest:");
+  for (size_t i = 0; i < n; ++i) std::printf(" %zu=%.0f", order[i] + 1, cpu_us[order[i]]);
+  std::printf("\n");
+}
+
 void print_bench() {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - runner.run_start).count();
@@ -361,6 +375,7 @@ void print_bench() {
       "cpu_mean_us=%.1f cpu_p99_us=%.1f cpu_max_us=%.1f startup_ms=%.1f peak_rss_kb=%ld\n",
       frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0, t.mean, t.p50, t.p99,
       t.max, c.mean, c.p99, c.max, runner.startup_ms, proc_peak_resident_kb());
+  print_heaviest(runner.frame_cpu_us);
 }
 
 void at_exit() {
