@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "assets/res_limits.h"
+#include "assets/tex.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ void decode_frame(Reader& rd, const FrameHeader& h, SpriteFrame& frame) {
   }
   apply_colour_key(rd, surface, h);
   if (frame.texture) SDL_DestroyTexture(frame.texture);
-  frame.texture = SDL_CreateTextureFromSurface(rd.renderer, surface);
+  frame.texture = tex_from_surface(rd.renderer, surface);
   settle_surface(rd, frame, surface);
 }
 
