@@ -44,6 +44,7 @@ struct ResState {
   uint8_t* bytes = nullptr;       // res_open_bytes: the copy the reader reads
   std::vector<IndexEntry> index;  // the entries named by ids, by id
   int by_name = 0;                // 1: no index, every lookup compares the names
+  uint32_t serial = 0;            // res_archive_serial
   std::array<uint8_t, RES_RAW_SIZE> raw_buffer{};
   // Ids asked for and not found, in the order first asked, and a set over them.
   std::array<ResId, MISSING_MAX> missing{};
@@ -266,6 +267,7 @@ int res_open_bytes(const uint8_t* data, size_t size) {
 }
 
 void res_close() {
+  ++res.serial;
   res_failed_forget();  // failures belong to the archive they came from
   if (res.zip) zip_discard(res.zip);
   res.zip = nullptr;
@@ -273,6 +275,10 @@ void res_close() {
   res.by_name = 0;
   std::free(res.bytes);
   res.bytes = nullptr;
+}
+
+uint32_t res_archive_serial() {
+  return res.serial;
 }
 
 ResLoaded res_load(ResId id, int keep) {
