@@ -8,6 +8,7 @@
 
 #include "assets/res_failed.h"
 #include "assets/res_limits.h"
+#include "assets/tex.h"
 #include "core/sys.h"
 #include "core/win.h"
 
@@ -404,21 +405,6 @@ int is_editable_texture(const SpriteFrame& f) {
          h == f.surface->h;
 }
 
-// Keyed pixels become transparent, as they do when a texture is made from a keyed surface.
-void clear_keyed(const SDL_Surface* s, uint8_t* dst, int pitch, int w, int h) {
-  Uint32 key = 0;
-  if (SDL_GetColorKey(const_cast<SDL_Surface*>(s), &key) != 0) return;
-  Uint8 r = 0, g = 0, b = 0;
-  SDL_GetRGB(key, s->format, &r, &g, &b);
-  const uint32_t rgb = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * pitch);
-    for (int x = 0; x < w; ++x) {
-      if ((row[x] & 0xFFFFFFu) == rgb) row[x] = rgb;
-    }
-  }
-}
-
 // Converts the rectangle of the kept surface into the streaming texture; 0 when it cannot.
 int upload_rect(SpriteFrame& f, const SDL_Rect& wanted) {
   SDL_Surface* s = f.surface;
@@ -428,17 +414,7 @@ int upload_rect(SpriteFrame& f, const SDL_Rect& wanted) {
   void* dst = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(f.texture, &r, &dst, &pitch) != 0) return 0;
-  if (SDL_LockSurface(s) != 0) {
-    SDL_UnlockTexture(f.texture);
-    return 0;
-  }
-  const int bpp = s->format->BytesPerPixel;
-  const auto* src = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(r.y) * s->pitch +
-                    static_cast<size_t>(r.x) * bpp;
-  int ok =
-      SDL_ConvertPixels(r.w, r.h, s->format->format, src, s->pitch, EDIT_FORMAT, dst, pitch) == 0;
-  if (ok) clear_keyed(s, static_cast<uint8_t*>(dst), pitch, r.w, r.h);
-  SDL_UnlockSurface(s);
+  const int ok = tex_convert_argb(s, r.x, r.y, r.w, r.h, static_cast<uint8_t*>(dst), pitch);
   SDL_UnlockTexture(f.texture);
   return ok;
 }
@@ -459,7 +435,7 @@ void remake_texture(SDL_Renderer* renderer, SpriteFrame& f) {
       SDL_DestroyTexture(f.texture);
     }
   }
-  f.texture = SDL_CreateTextureFromSurface(renderer, s);
+  f.texture = tex_from_surface(renderer, s);
 }
 
 }  // namespace

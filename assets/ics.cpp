@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "assets/res_limits.h"
+#include "assets/tex.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr int PALETTE_SIZE = 256;
 constexpr size_t PALETTE_ENTRY_SIZE = 4;  // blue, green, red, unused
 constexpr uint8_t COMPRESSION_RAW = 0;
 constexpr uint8_t COMPRESSION_RLE = 1;
+constexpr size_t INPUT_BUFFER_SIZE = 4096;
 
 // No real picture comes near these; beyond them a frame counts as undecodable, so that a
 // damaged file cannot ask for gigabytes of surfaces and textures.
@@ -49,10 +51,20 @@ struct FrameHeader {
   int32_t anchor_y = 0;
 };
 
+// The stream read through a buffer: a picture is read a packet of a few bytes at a time.
+// Positions are the stream's own (the file starts where the stream stood when reading began).
+struct Input {
+  SDL_RWops* stream = nullptr;
+  std::array<uint8_t, INPUT_BUFFER_SIZE> buffer{};
+  Sint64 base = 0;  // stream position of buffer[0]; negative when the stream cannot tell
+  size_t size = 0;  // bytes in the buffer; the stream stands at base + size
+  size_t at = 0;    // read position in the buffer
+};
+
 // One file being read.
 struct Reader {
   SDL_Renderer* renderer = nullptr;
-  SDL_RWops* stream = nullptr;
+  Input in;
   int keep = 0;
   std::array<SDL_Color, PALETTE_SIZE> palette{};  // unset entries: black, alpha 0
   std::unique_ptr<Sprite> sprite;
@@ -72,18 +84,51 @@ uint32_t le32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-int read_exact(SDL_RWops* stream, void* dst, size_t size) {
-  if (size == 0) return 1;
-  return SDL_RWread(stream, dst, 1, size) == size ? 1 : 0;
+// The next size bytes; 0 when the stream ends first.
+int read_exact(Input& in, void* dst, size_t size) {
+  auto* out = static_cast<uint8_t*>(dst);
+  while (size > 0) {
+    if (in.at == in.size) {
+      if (in.base >= 0) in.base += static_cast<Sint64>(in.size);
+      in.at = 0;
+      in.size = SDL_RWread(in.stream, in.buffer.data(), 1, in.buffer.size());
+      if (in.size == 0) return 0;
+    }
+    const size_t take = std::min(size, in.size - in.at);
+    std::memcpy(out, in.buffer.data() + in.at, take);
+    in.at += take;
+    out += take;
+    size -= take;
+  }
+  return 1;
+}
+
+Sint64 input_tell(const Input& in) {
+  return in.base < 0 ? -1 : in.base + static_cast<Sint64>(in.at);
+}
+
+// Moves the read position to pos; within the buffer without asking the stream. 0 on failure.
+int input_seek(Input& in, Sint64 pos) {
+  if (in.base < 0) return 0;
+  if (pos >= in.base && pos <= in.base + static_cast<Sint64>(in.size)) {
+    in.at = static_cast<size_t>(pos - in.base);
+    return 1;
+  }
+  const Sint64 now = SDL_RWseek(in.stream, pos, RW_SEEK_SET);
+  if (now < 0) return 0;
+  in.base = now;
+  in.size = 0;
+  in.at = 0;
+  return 1;
 }
 
 int tag_is(const uint8_t* tag, const char* name) {
   return std::memcmp(tag, name, 4) == 0;
 }
 
-int read_file_header(SDL_RWops* stream) {
+int read_file_header(Input& in) {
   std::array<uint8_t, FILE_HEADER_SIZE> header{};
-  if (!read_exact(stream, header.data(), header.size())) return 0;
+  if (!read_exact(in, header.data(), header.size())) return 0;
   if (!tag_is(header.data(), "RIFF")) {
     SDL_SetError("Signature error");
     return 0;
@@ -96,10 +141,10 @@ int read_file_header(SDL_RWops* stream) {
 }
 
 // How many frame slots are worth allocating for a declared frame count.
-uint32_t frame_slots(SDL_RWops* stream, uint32_t declared) {
+uint32_t frame_slots(const Input& in, uint32_t declared) {
   uint64_t limit = MAX_FRAME_SLOTS;
-  Sint64 size = SDL_RWsize(stream);
-  Sint64 pos = SDL_RWtell(stream);
+  Sint64 size = SDL_RWsize(in.stream);
+  Sint64 pos = input_tell(in);
   if (size >= 0 && pos >= 0 && size >= pos) {
     limit = std::min<uint64_t>(limit, static_cast<uint64_t>(size - pos) / MIN_CHUNK_ADVANCE + 1);
   }
@@ -108,7 +153,7 @@ uint32_t frame_slots(SDL_RWops* stream, uint32_t declared) {
 
 void read_anih(Reader& rd) {
   std::array<uint8_t, ANIH_SIZE> body{};
-  if (!read_exact(rd.stream, body.data(), body.size())) {
+  if (!read_exact(rd.in, body.data(), body.size())) {
     rd.ok = 0;
     return;
   }
@@ -118,12 +163,12 @@ void read_anih(Reader& rd) {
   rd.sprite = std::make_unique<Sprite>();
   rd.sprite->frame_count = count;
   rd.sprite->renderer = rd.renderer;
-  rd.sprite->frames.resize(frame_slots(rd.stream, count));
+  rd.sprite->frames.resize(frame_slots(rd.in, count));
 }
 
 void read_plte(Reader& rd) {
   std::array<uint8_t, PLTE_HEAD_SIZE> head{};
-  if (!read_exact(rd.stream, head.data(), head.size())) {
+  if (!read_exact(rd.in, head.data(), head.size())) {
     rd.ok = 0;
     return;
   }
@@ -135,7 +180,7 @@ void read_plte(Reader& rd) {
     return;
   }
   std::array<uint8_t, size_t{PALETTE_SIZE} * PALETTE_ENTRY_SIZE> entries{};
-  if (!read_exact(rd.stream, entries.data(), count * PALETTE_ENTRY_SIZE)) {
+  if (!read_exact(rd.in, entries.data(), count * PALETTE_ENTRY_SIZE)) {
     rd.ok = 0;
     return;
   }
@@ -187,32 +232,45 @@ SDL_Surface* create_surface(Reader& rd, const FrameHeader& h) {
 }
 
 // Moves the read position on to the next multiple of 4 from the start of the file.
-int skip_row_padding(SDL_RWops* stream) {
-  Sint64 pos = SDL_RWtell(stream);
+int skip_row_padding(Input& in) {
+  Sint64 pos = input_tell(in);
   if (pos < 0) return 0;
-  return SDL_RWseek(stream, (pos + 3) & ~Sint64{3}, RW_SEEK_SET) < 0 ? 0 : 1;
+  return input_seek(in, (pos + 3) & ~Sint64{3});
 }
 
-int read_raw_row(SDL_RWops* stream, uint8_t* row, size_t width, size_t bpp) {
-  return read_exact(stream, row, width * bpp);
+int read_raw_row(Input& in, uint8_t* row, size_t width, size_t bpp) {
+  return read_exact(in, row, width * bpp);
+}
+
+// n copies of the bpp-byte pixel from dst on: the first written, then the part filled so far
+// copied after itself, so a long run takes a few copies instead of one per pixel.
+void repeat_pixel(uint8_t* dst, const uint8_t* pixel, size_t n, size_t bpp) {
+  const size_t total = n * bpp;
+  if (total == 0) return;
+  std::memcpy(dst, pixel, bpp);
+  for (size_t done = bpp; done < total;) {
+    const size_t take = std::min(done, total - done);
+    std::memcpy(dst + done, dst, take);
+    done += take;
+  }
 }
 
 // Packets: 0x80-0xFF one pixel repeated h - 127 times, 0x00-0x7F h + 1 literal pixels; a packet
 // running past the row's end is cut there and only the pixels used are read.
-int read_rle_row(SDL_RWops* stream, uint8_t* row, size_t width, size_t bpp) {
+int read_rle_row(Input& in, uint8_t* row, size_t width, size_t bpp) {
   size_t x = 0;
   while (x < width) {
     uint8_t head = 0;
-    if (!read_exact(stream, &head, 1)) return 0;
+    if (!read_exact(in, &head, 1)) return 0;
     if (head >= 0x80) {
       std::array<uint8_t, 4> pixel{};
-      if (!read_exact(stream, pixel.data(), bpp)) return 0;
+      if (!read_exact(in, pixel.data(), bpp)) return 0;
       size_t n = std::min<size_t>(head - 127u, width - x);
-      for (size_t i = 0; i < n; ++i) std::memcpy(row + (x + i) * bpp, pixel.data(), bpp);
+      repeat_pixel(row + x * bpp, pixel.data(), n, bpp);
       x += n;
     } else {
       size_t n = std::min<size_t>(head + 1u, width - x);
-      if (!read_exact(stream, row + x * bpp, n * bpp)) return 0;
+      if (!read_exact(in, row + x * bpp, n * bpp)) return 0;
       x += n;
     }
   }
@@ -220,7 +278,7 @@ int read_rle_row(SDL_RWops* stream, uint8_t* row, size_t width, size_t bpp) {
 }
 
 // Reads the rows top to bottom; the first failed read stops, leaving the rest zero.
-void read_rows(SDL_RWops* stream, SDL_Surface* surface, const FrameHeader& h) {
+void read_rows(Input& in, SDL_Surface* surface, const FrameHeader& h) {
   if (h.compression != COMPRESSION_RAW && h.compression != COMPRESSION_RLE) return;
   if (SDL_LockSurface(surface) < 0) return;
   if (!surface->pixels) {  // a frame with no pixels has no rows to read
@@ -231,9 +289,9 @@ void read_rows(SDL_RWops* stream, SDL_Surface* surface, const FrameHeader& h) {
   size_t bpp = h.depth / 8;
   for (uint32_t y = 0; y < h.height; ++y) {
     uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
-    int done = h.compression == COMPRESSION_RAW ? read_raw_row(stream, row, h.width, bpp)
-                                                : read_rle_row(stream, row, h.width, bpp);
-    if (!done || !skip_row_padding(stream)) break;
+    int done = h.compression == COMPRESSION_RAW ? read_raw_row(in, row, h.width, bpp)
+                                                : read_rle_row(in, row, h.width, bpp);
+    if (!done || !skip_row_padding(in)) break;
   }
   SDL_UnlockSurface(surface);
 }
@@ -271,13 +329,13 @@ void decode_frame(Reader& rd, const FrameHeader& h, SpriteFrame& frame) {
     settle_surface(rd, frame, surface);
     return;
   }
-  read_rows(rd.stream, surface, h);
+  read_rows(rd.in, surface, h);
   if (surface->format->palette) {
     SDL_SetPaletteColors(surface->format->palette, rd.palette.data(), 0, PALETTE_SIZE);
   }
   apply_colour_key(rd, surface, h);
   if (frame.texture) SDL_DestroyTexture(frame.texture);
-  frame.texture = SDL_CreateTextureFromSurface(rd.renderer, surface);
+  frame.texture = tex_from_surface(rd.renderer, surface);
   settle_surface(rd, frame, surface);
 }
 
@@ -286,7 +344,7 @@ void read_fram(Reader& rd) {
     return;
   }
   std::array<uint8_t, FRAME_HEADER_SIZE> raw{};
-  if (!read_exact(rd.stream, raw.data(), raw.size())) {
+  if (!read_exact(rd.in, raw.data(), raw.size())) {
     rd.ok = 0;
     return;
   }
@@ -305,8 +363,8 @@ void read_fram(Reader& rd) {
 void read_chunks(Reader& rd) {
   while (rd.ok) {
     std::array<uint8_t, CHUNK_HEADER_SIZE> header{};
-    if (!read_exact(rd.stream, header.data(), header.size())) break;
-    Sint64 body = SDL_RWtell(rd.stream);
+    if (!read_exact(rd.in, header.data(), header.size())) break;
+    Sint64 body = input_tell(rd.in);
     if (body < 0) break;
     Sint64 next = body + le32(header.data() + 4);
     if (tag_is(header.data(), "ANIH")) {
@@ -316,7 +374,7 @@ void read_chunks(Reader& rd) {
     } else if (tag_is(header.data(), "PLTE")) {
       read_plte(rd);
     }
-    if (SDL_RWseek(rd.stream, next, RW_SEEK_SET) < 0) break;
+    if (!input_seek(rd.in, next)) break;
   }
 }
 
@@ -326,10 +384,11 @@ std::unique_ptr<Sprite> ics_decode(SDL_Renderer* renderer, SDL_RWops* stream, in
                                    uint64_t budget, int* over_budget) {
   Reader rd;
   rd.renderer = renderer;
-  rd.stream = stream;
+  rd.in.stream = stream;
+  rd.in.base = SDL_RWtell(stream);
   rd.keep = keep;
   rd.budget_left = budget;
-  if (read_file_header(stream)) read_chunks(rd);
+  if (read_file_header(rd.in)) read_chunks(rd);
   if (over_budget) *over_budget = rd.over_budget;
   return std::move(rd.sprite);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "assets/res_failed.h"
 #include "assets/res_limits.h"
@@ -24,12 +25,26 @@ constexpr ResId LAST_SOUND_ID = 511;
 // so that it cannot make us allocate gigabytes.
 constexpr zip_uint64_t MAX_ENTRY_SIZE = RES_MAX_ENTRY_BYTES;
 constexpr int MISSING_MAX = 8192;
+// Entries named by an id are found through an index made at opening, not by comparing every
+// name; an archive with more entries than this (ours has under 2000) goes without the index, so
+// a huge directory costs neither time at opening nor index memory.
+constexpr zip_int64_t INDEX_MAX = zip_int64_t{1} << 16;
+constexpr size_t NAME_DIGITS = 8;
 constexpr int MISSING_SLOTS = 2 * MISSING_MAX;  // open-addressing set of recorded ids
 static_assert((MISSING_SLOTS & (MISSING_SLOTS - 1)) == 0, "probe mask needs a power of two");
 
+// An entry named by an id: the index of the first such entry in the archive's order.
+struct IndexEntry {
+  ResId id = 0;
+  zip_uint64_t index = 0;
+};
+
 struct ResState {
-  zip_t* zip = nullptr;      // reader over the archive file, or over bytes
-  uint8_t* bytes = nullptr;  // res_open_bytes: the copy the reader reads
+  zip_t* zip = nullptr;           // reader over the archive file, or over bytes
+  uint8_t* bytes = nullptr;       // res_open_bytes: the copy the reader reads
+  std::vector<IndexEntry> index;  // the entries named by ids, by id
+  int by_name = 0;                // 1: no index, every lookup compares the names
+  uint32_t serial = 0;            // res_archive_serial
   std::array<uint8_t, RES_RAW_SIZE> raw_buffer{};
   // Ids asked for and not found, in the order first asked, and a set over them.
   std::array<ResId, MISSING_MAX> missing{};
@@ -60,10 +75,52 @@ void record_missing(ResId id) {
   res.missing_set[slot] = res.missing_count;
 }
 
+// The id a name spells as exactly eight hex digits in either case; 0 when it spells none.
+int id_of_name(const char* name, ResId* id) {
+  ResId value = 0;
+  for (size_t i = 0; i < NAME_DIGITS; ++i) {
+    const char c = name[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (digit < 0) return 0;  // also the end of a shorter name
+    value = (value << 4) | static_cast<ResId>(digit);
+  }
+  if (name[NAME_DIGITS] != '\0') return 0;
+  *id = value;
+  return 1;
+}
+
+// Every entry named by an id, sorted by id with the first of equal names first: a lookup then
+// finds what a search through the names in the archive's order finds first.
+void build_index() {
+  res.index.clear();
+  res.by_name = 0;
+  const zip_int64_t count = zip_get_num_entries(res.zip, 0);
+  if (count > INDEX_MAX) {
+    res.by_name = 1;
+    return;
+  }
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(res.zip, static_cast<zip_uint64_t>(i), 0);
+    ResId id = 0;
+    if (name && id_of_name(name, &id)) res.index.push_back({id, static_cast<zip_uint64_t>(i)});
+  }
+  std::stable_sort(res.index.begin(), res.index.end(),
+                   [](const IndexEntry& a, const IndexEntry& b) { return a.id < b.id; });
+}
+
 // Entry names are the id as eight upper-case hex digits, with no folder; an archive may store
 // them in either case, so the whole name is compared ignoring case.
 zip_int64_t locate(ResId id) {
   if (!res.zip) return -1;
+  if (!res.by_name) {
+    const auto it =
+        std::lower_bound(res.index.begin(), res.index.end(), id,
+                         [](const IndexEntry& e, ResId wanted) { return e.id < wanted; });
+    return it != res.index.end() && it->id == id ? static_cast<zip_int64_t>(it->index) : -1;
+  }
   std::array<char, 16> name{};
   std::snprintf(name.data(), name.size(), "%08X", static_cast<unsigned>(id));
   return zip_name_locate(res.zip, name.data(), ZIP_FL_NOCASE);
@@ -185,6 +242,7 @@ zip_t* open_file(const std::string& path) {
 int res_open() {
   res_close();
   res.zip = open_file(plat_archive_path(sys_base_path()));
+  if (res.zip) build_index();
   return res.zip ? 1 : 0;
 }
 
@@ -204,15 +262,23 @@ int res_open_bytes(const uint8_t* data, size_t size) {
     return 0;
   }
   res.bytes = block;
+  build_index();
   return 1;
 }
 
 void res_close() {
+  ++res.serial;
   res_failed_forget();  // failures belong to the archive they came from
   if (res.zip) zip_discard(res.zip);
   res.zip = nullptr;
+  res.index = {};
+  res.by_name = 0;
   std::free(res.bytes);
   res.bytes = nullptr;
+}
+
+uint32_t res_archive_serial() {
+  return res.serial;
 }
 
 ResLoaded res_load(ResId id, int keep) {

@@ -48,6 +48,9 @@ int res_open();
 int res_open_bytes(const uint8_t* data, size_t size);
 // Releases the archive; every later lookup finds nothing. Called by the exit handler.
 void res_close();
+// A number that changes whenever the archive is opened or closed: what a module learned about an
+// entry holds while it stays the same.
+uint32_t res_archive_serial();
 
 // Loads one resource: a picture (keep 1 keeps its pixel surfaces), a sound for ids 256-511,
 // or else the first 2048 bytes into the raw buffer. RES_NONE when there is no such entry.

@@ -52,6 +52,14 @@ constexpr std::array<std::array<int, 2>, MAPS> MAP_MUSIC = {{
 
 constexpr int FIRST_EFFECT_ID = 256;
 
+// What the shape check said of a music entry (size and verdict); a track is checked whole,
+// page by page, so a track started again is not checked again while the archive stays open.
+struct MusicShape {
+  size_t size = 0;
+  int known = 0;
+  VorbisShape shape = VORBIS_NOT_OGG;
+};
+
 struct AudioState {
   std::array<Mix_Chunk*, SND_SLOTS> chunks{};
   // The current music: the mixer's object, the stream it decodes from and the archive block
@@ -60,6 +68,8 @@ struct AudioState {
   SDL_RWops* music_stream = nullptr;
   uint8_t* music_block = nullptr;
   int music_id = 0;
+  std::array<MusicShape, FIRST_EFFECT_ID> music_shapes{};
+  uint32_t shapes_archive = 0;  // the archive serial the shapes were learned under
   int game_sound = 1;
   int demo_sound = 1;
   std::array<int, SND_LOG_SIZE> sfx_log{};
@@ -87,10 +97,22 @@ void release_music() {
   audio.music_block = nullptr;
 }
 
-// Opens the extracted block as looping music; 0 when the mixer cannot load or play it.
-int open_music(uint8_t* block, size_t size) {
+// vorbis_shape of the music entry for id, extracted into block, asked once an archive.
+VorbisShape music_shape(int id, const uint8_t* block, size_t size) {
+  if (id < 1 || id >= FIRST_EFFECT_ID) return vorbis_shape(block, size);
+  if (audio.shapes_archive != res_archive_serial()) {
+    audio.music_shapes = {};
+    audio.shapes_archive = res_archive_serial();
+  }
+  MusicShape& known = audio.music_shapes[static_cast<size_t>(id)];
+  if (!known.known || known.size != size) known = {size, 1, vorbis_shape(block, size)};
+  return known.shape;
+}
+
+// Opens the extracted block of music id as looping music; 0 when the mixer cannot load or play it.
+int open_music(int id, uint8_t* block, size_t size) {
   audio.music_block = block;
-  if (vorbis_shape(block, size) == VORBIS_TRIPS_DECODER) return 0;
+  if (music_shape(id, block, size) == VORBIS_TRIPS_DECODER) return 0;
   audio.music_stream = SDL_RWFromConstMem(block, static_cast<int>(size));
   if (!audio.music_stream) return 0;
   audio.music = Mix_LoadMUS_RW(audio.music_stream, 0);
@@ -107,7 +129,7 @@ int start_music(int id) {
   uint8_t* block = res_extract(static_cast<ResId>(id), &size);
   if (!block) return 0;
   audio.music_id = id;
-  if (open_music(block, size)) return 1;
+  if (open_music(id, block, size)) return 1;
   release_music();
   return 0;
 }
@@ -254,7 +276,7 @@ int snd_music_loads(int id) {
   size_t size = 0;
   uint8_t* block = res_extract(static_cast<ResId>(id), &size);
   if (!block) return 0;
-  const bool trips = vorbis_shape(block, size) == VORBIS_TRIPS_DECODER;
+  const bool trips = music_shape(id, block, size) == VORBIS_TRIPS_DECODER;
   SDL_RWops* stream = trips ? nullptr : SDL_RWFromConstMem(block, static_cast<int>(size));
   Mix_Music* music = stream ? Mix_LoadMUS_RW(stream, 0) : nullptr;
   if (music) Mix_FreeMusic(music);

@@ -15,9 +15,10 @@ constexpr uint8_t OGG_CONTINUED = 0x01;
 constexpr uint8_t OGG_FIRST_PAGE = 0x02;
 
 // The Ogg checksum: CRC-32 with polynomial 0x04C11DB7, most significant bit first, no inversion.
-// Four tables take four bytes a step (a track of 400 KB is checked in well under a millisecond):
-// OGG_CRC[k][i] is the checksum of byte i followed by k zero bytes.
-using CrcTables = std::array<std::array<uint32_t, 256>, 4>;
+// Eight tables take eight bytes a step (a track of 400 KB is checked in a fraction of a
+// millisecond, at every first start of a track): OGG_CRC[k][i] is the checksum of byte i
+// followed by k zero bytes.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
 constexpr CrcTables OGG_CRC = [] {
   CrcTables t{};
   for (uint32_t i = 0; i < 256; ++i) {
@@ -38,11 +39,13 @@ uint32_t le32_at(const uint8_t* b) {
 
 uint32_t crc_add(uint32_t crc, const uint8_t* b, size_t n) {
   size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
+  // The checksum so far goes with the first four bytes; the next four only pass through tables.
+  for (; i + 8 <= n; i += 8) {
     crc ^= static_cast<uint32_t>(b[i]) << 24 | static_cast<uint32_t>(b[i + 1]) << 16 |
            static_cast<uint32_t>(b[i + 2]) << 8 | b[i + 3];
-    crc = OGG_CRC[3][crc >> 24] ^ OGG_CRC[2][(crc >> 16) & 0xFF] ^ OGG_CRC[1][(crc >> 8) & 0xFF] ^
-          OGG_CRC[0][crc & 0xFF];
+    crc = OGG_CRC[7][crc >> 24] ^ OGG_CRC[6][(crc >> 16) & 0xFF] ^ OGG_CRC[5][(crc >> 8) & 0xFF] ^
+          OGG_CRC[4][crc & 0xFF] ^ OGG_CRC[3][b[i + 4]] ^ OGG_CRC[2][b[i + 5]] ^
+          OGG_CRC[1][b[i + 6]] ^ OGG_CRC[0][b[i + 7]];
   }
   for (; i < n; ++i) crc = (crc << 8) ^ OGG_CRC[0][((crc >> 24) ^ b[i]) & 0xFF];
   return crc;

@@ -165,6 +165,10 @@ constexpr NameCase NAME_CASES[] = {
     {0xFDB420A2, "FdB420a2", 1},      {0xABC, "ABC", 0},
     {0xABD, "00000ABD.ics", 0},       {0xFD000010, "pics/FD000010", 0},
     {0xFD000011, "pics/fd000011", 0}, {0xFD000012, "/FD000012", 0},
+    {0xFFFFFFFF, "ffffffff", 1},      {0x0, "00000000", 1},
+    {0x345678, "0x345678", 0},        {0xABE, " 0000ABE", 0},
+    {0xABF, "+0000ABF", 0},           {0xFD000013, "FD00013G", 0},
+    {0xFD000014, "0FD000014", 0},
 };
 
 TEST_F(ResTest, EntryIsTheWholeIdInHexIgnoringCase) {
@@ -186,6 +190,26 @@ TEST_F(ResTest, EntryIsTheWholeIdInHexIgnoringCase) {
     }
     res_free(block);
   }
+}
+
+// Names equal but for case: the one first in the archive is the entry, whichever ids come
+// between them and in whatever order the archive lists its entries.
+TEST_F(ResTest, OfNamesEqualButForCaseTheFirstInTheArchiveCounts) {
+  open_with({{"0000ABCD", bytes_of("first")},
+             {"FD000002", bytes_of("other")},
+             {"0000abcd", bytes_of("second")},
+             {"00000001", bytes_of("low")},
+             {"0000AbCd", bytes_of("third")}});
+  for (ResId id : {0xABCDu, 0xFD000002u, 0x1u}) {
+    size_t size = 0;
+    uint8_t* block = res_extract(id, &size);
+    ASSERT_NE(block, nullptr) << id;
+    const std::string got(reinterpret_cast<const char*>(block), size);
+    res_free(block);
+    EXPECT_EQ(got, id == 0xABCD ? "first" : id == 1 ? "low" : "other") << id;
+  }
+  EXPECT_EQ(res_has(0xABCC), 0);
+  EXPECT_EQ(res_has(0xABCE), 0);
 }
 
 TEST_F(ResTest, StoredAndDeflatedEntriesExtractWhole) {

@@ -321,16 +321,28 @@ std::vector<uint8_t> read_bytes(const char* path) {
   return data;
 }
 
+// One tone twice, in as many bytes: whole, and with a set-up that crashes the decoder.
+struct Tracks {
+  std::vector<uint8_t> tone;
+  std::vector<uint8_t> trips;
+};
+
+Tracks read_tracks() {
+  Tracks t;
+  t.tone = read_bytes(TV_SOURCE_DIR "/tests/fuzz/seeds/pack_sound_fuzz/tone_effect.ogg");
+  if (!t.tone.empty()) t.tone.erase(t.tone.begin());  // the fuzz target's mode byte
+  t.trips = read_bytes(TV_SOURCE_DIR "/tests/tools/data/vorbis_setup_divides_by_zero.ogg");
+  return t;
+}
+
 // A tone whose Vorbis set-up has one codebook that does not make a whole code: libvorbis refuses
 // it once, and SDL_mixer's next try runs into a zeroed book and divides by zero (SIGFPE), so
 // these calls killed the game before the set-up was checked.
 TEST_F(AudioTest, AVorbisSetUpThatCrashesTheDecoderIsNeverHandedToIt) {
-  std::vector<uint8_t> tone =
-      read_bytes(TV_SOURCE_DIR "/tests/fuzz/seeds/pack_sound_fuzz/tone_effect.ogg");
+  const Tracks tracks = read_tracks();
+  const std::vector<uint8_t>& tone = tracks.tone;
+  const std::vector<uint8_t>& trips = tracks.trips;
   ASSERT_FALSE(tone.empty());
-  tone.erase(tone.begin());  // the fuzz target's mode byte
-  const std::vector<uint8_t> trips =
-      read_bytes(TV_SOURCE_DIR "/tests/tools/data/vorbis_setup_divides_by_zero.ogg");
   ASSERT_EQ(trips.size(), tone.size());
   EXPECT_EQ(snd_load_chunk(tone.data(), tone.size(), 0x104), 3) << "the whole tone loads";
   EXPECT_EQ(snd_load_chunk(trips.data(), trips.size(), 0x104), -1);
@@ -347,6 +359,27 @@ TEST_F(AudioTest, AVorbisSetUpThatCrashesTheDecoderIsNeverHandedToIt) {
   EXPECT_EQ(Mix_PlayingMusic(), 0);
   EXPECT_EQ(snd_play(39), 1);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+// A track's set-up check is remembered while its archive stays open, and only then: the same id
+// with as many bytes in the next archive is checked afresh, whichever way the first check went.
+TEST_F(AudioTest, ATracksCheckHoldsOnlyForTheArchiveItCameFrom) {
+  const Tracks tracks = read_tracks();
+  ASSERT_FALSE(tracks.tone.empty());
+  ASSERT_EQ(tracks.trips.size(), tracks.tone.size());
+  for (const std::vector<uint8_t>* track :
+       {&tracks.trips, &tracks.tone, &tracks.trips, &tracks.tone}) {
+    const int plays = track == &tracks.tone;
+    SCOPED_TRACE(plays ? "tone" : "trips");
+    snd_stop_music();
+    res_close();
+    ASSERT_TRUE(open_archive({{"00000021", *track}}));
+    for (int start = 0; start < 2; ++start) {  // the second start takes the remembered check
+      EXPECT_EQ(snd_music_loads(33), plays);
+      EXPECT_EQ(snd_play(33), plays);
+      EXPECT_EQ(Mix_PlayingMusic(), plays);
+    }
+  }
 }
 
 TEST_F(AudioTest, EffectLogKeepsOrderAndRefusesOverflow) {
