@@ -96,15 +96,13 @@ void restart_pacing(WindowContext* ctx) {
   ctx->resync = 0;
 }
 
-// How long the pacing loop sleeps with `left` counter ticks to the frame's due time: in one sleep
-// to within two steps of it, then a step at a time, so the frame is still presented within about
-// a step of its due time but the thread wakes three or four times a frame instead of sixteen (each
-// wake-up costs the processor time of a system call and a reschedule).
+// How long the pacing loop sleeps with `left` counter ticks to the frame's due time: the whole
+// milliseconds left in one sleep, then a step, so the frame is still presented within about a
+// step of its due time but the thread wakes about twice a frame (each wake-up costs the
+// processor time of a system call and a reschedule; a bare SDL program at 60 Hz wakes once).
 uint32_t pacing_sleep_ms(const WindowContext* ctx, uint64_t left) {
-  const int step_ms = std::max((1000 / ctx->fps) >> 4, 1);
-  const uint64_t left_ms = left * 1000 / ctx->perf_freq;
-  const uint64_t approach_ms = 2 * static_cast<uint64_t>(step_ms);
-  return static_cast<uint32_t>(left_ms > approach_ms ? left_ms - approach_ms : step_ms);
+  const uint64_t step_ms = static_cast<uint64_t>(std::max((1000 / ctx->fps) >> 4, 1));
+  return static_cast<uint32_t>(std::max(left * 1000 / ctx->perf_freq, step_ms));
 }
 
 // The frame texture, where the renderer can draw into textures: nearest-pixel scaling, as the

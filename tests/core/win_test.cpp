@@ -92,15 +92,16 @@ TEST_F(PacingTest, OnTimeEveryFrameIsPresentedAtItsDueTime) {
   EXPECT_NEAR(static_cast<double>(machine.now), 10.0 * FREQ, 0.02 * FREQ);
 }
 
-// Waiting for a frame's due time sleeps in one go and then in 1 ms steps: an on-time frame is
-// presented within a step of its due time, whatever its logic took, and the thread wakes only a
-// few times a frame (sleeping a step at a time all the way costs a visible share of a core).
+// Waiting for a frame's due time sleeps the whole milliseconds in one go and then a 1 ms step:
+// an on-time frame is presented within a step of its due time, whatever its logic took, and the
+// thread wakes twice a frame (each wake-up costs a system call and a reschedule; sleeping a
+// step at a time all the way costs a visible share of a core).
 class PacingSleepTest : public PacingTest, public ::testing::WithParamInterface<uint64_t> {};
 
 TEST_P(PacingSleepTest, OnTimeFramesWakeAFewTimesAndArePresentedWithinAStep) {
   run(600, GetParam());
   EXPECT_EQ(presented(0, 600), 600);
-  EXPECT_LE(machine.sleeps, 600 * 4);
+  EXPECT_LE(machine.sleeps, 600 * 2);
   EXPECT_GT(machine.worst_late_us, 0);
   EXPECT_LE(machine.worst_late_us, 1000);
 }
