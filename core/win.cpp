@@ -122,6 +122,16 @@ SDL_Texture* create_frame_texture(const WindowContext* ctx) {
   return t;
 }
 
+// The frame texture, made the first time a frame is scaled: a window kept at the logical size
+// never pays for it. Where it cannot be made, frames go on being drawn into the window.
+SDL_Texture* frame_texture(WindowContext* ctx) {
+  if (!ctx->frame && !ctx->no_frame) {
+    ctx->frame = create_frame_texture(ctx);
+    ctx->no_frame = ctx->frame ? 0 : 1;
+  }
+  return ctx->frame;
+}
+
 void destroy_frame_texture(WindowContext* ctx) {
   if (!ctx->frame) return;
   SDL_SetRenderTarget(ctx->renderer, nullptr);
@@ -131,11 +141,11 @@ void destroy_frame_texture(WindowContext* ctx) {
 }
 
 // A lost device takes every texture with it; the frame is drawn afresh each frame, so a new,
-// empty texture is all it needs. (A reset of targets alone loses only their contents.)
+// empty texture, made by the next scaled frame, is all it needs. (A reset of targets alone
+// loses only their contents.)
 void handle_render_reset(WindowContext* ctx, const SDL_Event& event) {
   if (event.type != SDL_RENDER_DEVICE_RESET && event.type != SDL_RENDER_TARGETS_RESET) return;
   destroy_frame_texture(ctx);
-  ctx->frame = create_frame_texture(ctx);
 }
 
 // Starts a frame: into the frame texture when the window's pixels are not the logical ones
@@ -145,7 +155,8 @@ void begin_frame(WindowContext* ctx) {
   int out_w = 0, out_h = 0;
   const bool scaled = SDL_GetRendererOutputSize(ctx->renderer, &out_w, &out_h) == 0 &&
                       (out_w != ctx->logical_w || out_h != ctx->logical_h);
-  ctx->offscreen = ctx->frame && scaled && SDL_SetRenderTarget(ctx->renderer, ctx->frame) == 0;
+  ctx->offscreen =
+      scaled && frame_texture(ctx) && SDL_SetRenderTarget(ctx->renderer, ctx->frame) == 0;
   win_clear(ctx);
 }
 
@@ -186,7 +197,6 @@ WindowContext* win_create(const char* title, SDL_Rect size, int fullscreen, int 
   }
   ctx->logical_w = size.w;
   ctx->logical_h = size.h;
-  ctx->frame = create_frame_texture(ctx);
   begin_frame(ctx);
   SDL_ShowCursor(fullscreen ? 0 : 1);
   ctx->fps = fps;

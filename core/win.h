@@ -17,7 +17,8 @@ struct WindowContext {
   int allow_skip = 0;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frame = nullptr;  // logical-size render target; null where targets are lacking
+  SDL_Texture* frame = nullptr;  // logical-size render target, made when first needed
+  int no_frame = 0;              // 1: the renderer cannot make it; frames go into the window
   int logical_w = 0;
   int logical_h = 0;
   int offscreen = 0;  // 1 while the frame being drawn goes into `frame`

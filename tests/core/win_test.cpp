@@ -318,6 +318,7 @@ TEST_F(FrameScalingTest, AtTheLogicalSizeTheFrameIsDrawnIntoTheWindow) {
   run(1, 1000);
   EXPECT_EQ(ctx_->offscreen, 0);
   EXPECT_EQ(SDL_GetRenderTarget(ctx_->renderer), nullptr);
+  EXPECT_EQ(ctx_->frame, nullptr);  // nor is the frame texture made
 }
 
 TEST_P(FrameScalingTest, TheScaledFrameIsWhatDrawingAtTheWindowsScaleShowed) {
