@@ -63,16 +63,16 @@ int on_window_event(SDL_Event* event, void*) {
   return 1;
 }
 
-// A renderer that keeps textures in the driver (the GL ones) never asks the pool for the blocks
-// after the first SYS_BATTLE_BLOCKS_ANY_RENDERER: made ready, they would be some 4 MB of touched
-// memory lying unused for the whole run.
-void prepare_battle_blocks(SDL_Renderer* renderer) {
+// A renderer that keeps textures in the driver (the GL ones) never asks the pool for the battle
+// blocks after the first SYS_BATTLE_BLOCKS_ANY_RENDERER: touched, they would be some 4 MB lying
+// unused for the whole run. They are made with the others, so the heap is laid out as for the
+// software renderer, and given back before the first frame touches them.
+void drop_unused_battle_blocks(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  const bool in_process =
-      SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return;
   const std::array<size_t, 6> blocks = sys_battle_blocks();
-  heap_prepare(blocks.data(),
-               in_process ? static_cast<int>(blocks.size()) : SYS_BATTLE_BLOCKS_ANY_RENDERER);
+  heap_unprepare(blocks.data() + SYS_BATTLE_BLOCKS_ANY_RENDERER,
+                 static_cast<int>(blocks.size()) - SYS_BATTLE_BLOCKS_ANY_RENDERER);
 }
 
 }  // namespace
@@ -80,6 +80,8 @@ void prepare_battle_blocks(SDL_Renderer* renderer) {
 int sys_startup(const char* title) {
   heap_start();
   SDL_SetMemoryFunctions(heap_malloc, heap_calloc, heap_realloc, heap_free);
+  const std::array<size_t, 6> blocks = sys_battle_blocks();
+  heap_prepare(blocks.data(), static_cast<int>(blocks.size()));
   if (!sys_platform_open()) return 0;
   if (!startup.exit_handler_registered) {
     std::atexit(sys_shutdown);
@@ -96,7 +98,7 @@ int sys_startup(const char* title) {
                                      FRAMES_PER_SECOND, 1, on_window_event, nullptr);
   sys_set_window(window);
   if (!window) return 0;
-  prepare_battle_blocks(window->renderer);
+  drop_unused_battle_blocks(window->renderer);
   gfx_set_renderer(window->renderer);
   // Pad mappings: the community's file beside the executable, then in the preference folder.
   const char* base = sys_base_path();
