@@ -185,6 +185,18 @@ void heap_prepare(const size_t* sizes, int count) {
   for (int k = 0; k < count; ++k) make_ready(sizes[k]);
 }
 
+void heap_unprepare(const size_t* sizes, int count) {
+  std::lock_guard<std::mutex> guard(heap.lock);
+  for (int k = 0; k < count; ++k) {
+    for (PoolBlock& b : heap.blocks) {
+      if (!b.base || b.in_use || b.touched != 0 || b.touch_end != sizes[k]) continue;
+      std::free(b.base);
+      b = PoolBlock{};
+      break;
+    }
+  }
+}
+
 void heap_step() {
   std::lock_guard<std::mutex> guard(heap.lock);
   size_t budget = SLICE_BYTES;

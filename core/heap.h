@@ -23,6 +23,9 @@ void heap_free(void* block);
 // Start-up: makes pool blocks ready for these sizes, whose pages heap_step then touches a slice a
 // frame, so that the first battle set-up finds them resident too.
 void heap_prepare(const size_t* sizes, int count);
+// Start-up, once it is known that nothing will ask for them (before the first heap_step): gives
+// back prepared blocks of these sizes that are neither handed out nor touched.
+void heap_unprepare(const size_t* sizes, int count);
 // Once a frame, after its present: touches the next slice of the prepared blocks.
 void heap_step();
 // 1 while part of the prepared blocks is still to be touched.

@@ -25,10 +25,12 @@ constexpr int LOGICAL_W = 320;
 constexpr int LOGICAL_H = 240;
 constexpr int FRAMES_PER_SECOND = 60;
 
-// The large blocks a battle set-up holds at once: the ground picture's kept pixels (24 bits),
-// its texture and the conversion the texture is made through, then the background's decoded
-// pixels, its conversion and its texture. The background covers the half-speed scroll: half the
-// world beyond the view, plus the view.
+// The large blocks a battle set-up holds at once. First those it holds under every renderer: the
+// ground picture's kept pixels (24 bits), the pixels of its streaming texture, which SDL keeps
+// beside the texture, and the background's decoded pixels. Then those only a renderer that keeps
+// its textures in the process's memory (the software renderer) asks for: the conversion the
+// ground's texture is made through, the background's conversion and its texture. The background
+// covers the half-speed scroll: half the world beyond the view, plus the view.
 constexpr size_t GROUND_ROWS = [] {
   int rows = 0;
   for (const MapEntry& m : MAP_TABLE) rows = m.terrain_height > rows ? m.terrain_height : rows;
@@ -38,8 +40,9 @@ constexpr size_t BACKGROUND_PIXELS = size_t{(WORLD_WIDTH - VIEW_WIDTH) / 2 + VIE
                                      size_t{(WORLD_HEIGHT - VIEW_HEIGHT) / 2 + VIEW_HEIGHT};
 constexpr size_t GROUND_PIXELS = GROUND_ROWS * WORLD_WIDTH;
 constexpr std::array<size_t, 6> BATTLE_BLOCKS = {GROUND_PIXELS * 3,     GROUND_PIXELS * 4,
-                                                 GROUND_PIXELS * 4,     BACKGROUND_PIXELS * 3,
+                                                 BACKGROUND_PIXELS * 3, GROUND_PIXELS * 4,
                                                  BACKGROUND_PIXELS * 4, BACKGROUND_PIXELS * 4};
+static_assert(SYS_BATTLE_BLOCKS_ANY_RENDERER <= BATTLE_BLOCKS.size());
 
 // Lives for the whole run.
 struct StartupState {
@@ -58,6 +61,18 @@ int on_window_event(SDL_Event* event, void*) {
   inp_rebuild_overlay(window->renderer);
   win_clear(window);
   return 1;
+}
+
+// A renderer that keeps textures in the driver (the GL ones) never asks the pool for the battle
+// blocks after the first SYS_BATTLE_BLOCKS_ANY_RENDERER: touched, they would be some 4 MB lying
+// unused for the whole run. They are made with the others, so the heap is laid out as for the
+// software renderer, and given back before the first frame touches them.
+void drop_unused_battle_blocks(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return;
+  const std::array<size_t, 6> blocks = sys_battle_blocks();
+  heap_unprepare(blocks.data() + SYS_BATTLE_BLOCKS_ANY_RENDERER,
+                 static_cast<int>(blocks.size()) - SYS_BATTLE_BLOCKS_ANY_RENDERER);
 }
 
 }  // namespace
@@ -83,6 +98,7 @@ int sys_startup(const char* title) {
                                      FRAMES_PER_SECOND, 1, on_window_event, nullptr);
   sys_set_window(window);
   if (!window) return 0;
+  drop_unused_battle_blocks(window->renderer);
   gfx_set_renderer(window->renderer);
   // Pad mappings: the community's file beside the executable, then in the preference folder.
   const char* base = sys_base_path();

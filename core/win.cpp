@@ -1,10 +1,10 @@
 #include "core/win.h"
 
-#include "assets/txt.h"
-#include "core/platform.h"
-
 #include <algorithm>
 #include <cstdio>
+
+#include "assets/txt.h"
+#include "core/platform.h"
 
 #ifdef _WIN32
 #include <SDL_syswm.h>
@@ -69,15 +69,20 @@ void toggle_fullscreen(WindowContext* ctx) {
 // equalities, so they do nothing with Num Lock or Caps Lock on or with the right Alt key.
 void handle_hot_key(WindowContext* ctx, const SDL_Keysym& key) {
   switch (key.sym) {
-    case SDLK_ESCAPE: push_quit(); break;
+    case SDLK_ESCAPE:
+      push_quit();
+      break;
     case SDLK_F4:
       if (key.mod == KMOD_LALT) push_quit();
       break;
     case SDLK_RETURN:
       if (key.mod == KMOD_LALT) toggle_fullscreen(ctx);
       break;
-    case SDLK_F11: ctx->show_fps = !ctx->show_fps; break;
-    default: break;
+    case SDLK_F11:
+      ctx->show_fps = !ctx->show_fps;
+      break;
+    default:
+      break;
   }
 }
 
@@ -91,15 +96,68 @@ void restart_pacing(WindowContext* ctx) {
   ctx->resync = 0;
 }
 
-// How long the pacing loop sleeps with `left` counter ticks to the frame's due time: in one sleep
-// to within two steps of it, then a step at a time, so the frame is still presented within about
-// a step of its due time but the thread wakes three or four times a frame instead of sixteen (each
-// wake-up costs the processor time of a system call and a reschedule).
+// How long the pacing loop sleeps with `left` counter ticks to the frame's due time: the whole
+// milliseconds left in one sleep, then a step, so the frame is still presented within about a
+// step of its due time but the thread wakes about twice a frame (each wake-up costs the
+// processor time of a system call and a reschedule; a bare SDL program at 60 Hz wakes once).
 uint32_t pacing_sleep_ms(const WindowContext* ctx, uint64_t left) {
-  const int step_ms = std::max((1000 / ctx->fps) >> 4, 1);
-  const uint64_t left_ms = left * 1000 / ctx->perf_freq;
-  const uint64_t approach_ms = 2 * static_cast<uint64_t>(step_ms);
-  return static_cast<uint32_t>(left_ms > approach_ms ? left_ms - approach_ms : step_ms);
+  const uint64_t step_ms = static_cast<uint64_t>(std::max((1000 / ctx->fps) >> 4, 1));
+  return static_cast<uint32_t>(std::max(left * 1000 / ctx->perf_freq, step_ms));
+}
+
+// The frame texture, where the renderer can draw into textures: nearest-pixel scaling, as the
+// logical size scales every drawing, and copied without blending so it replaces what is below.
+SDL_Texture* create_frame_texture(const WindowContext* ctx) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(ctx->renderer, &info) != 0) return nullptr;
+  if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(ctx->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, ctx->logical_w, ctx->logical_h);
+  if (!t) return nullptr;
+  if (SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE) != 0 ||
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
+// The frame texture, made the first time a frame is scaled: a window kept at the logical size
+// never pays for it. Where it cannot be made, frames go on being drawn into the window.
+SDL_Texture* frame_texture(WindowContext* ctx) {
+  if (!ctx->frame && !ctx->no_frame) {
+    ctx->frame = create_frame_texture(ctx);
+    ctx->no_frame = ctx->frame ? 0 : 1;
+  }
+  return ctx->frame;
+}
+
+void destroy_frame_texture(WindowContext* ctx) {
+  if (!ctx->frame) return;
+  SDL_SetRenderTarget(ctx->renderer, nullptr);
+  SDL_DestroyTexture(ctx->frame);
+  ctx->frame = nullptr;
+  ctx->offscreen = 0;
+}
+
+// A lost device takes every texture with it; the frame is drawn afresh each frame, so a new,
+// empty texture, made by the next scaled frame, is all it needs. (A reset of targets alone
+// loses only their contents.)
+void handle_render_reset(WindowContext* ctx, const SDL_Event& event) {
+  if (event.type != SDL_RENDER_DEVICE_RESET && event.type != SDL_RENDER_TARGETS_RESET) return;
+  destroy_frame_texture(ctx);
+}
+
+// Starts a frame: into the frame texture when the window's pixels are not the logical ones
+// (drawing each sprite at the window's scale costs the rasteriser the scale squared in work),
+// else into the window; either way cleared to black.
+void begin_frame(WindowContext* ctx) {
+  int out_w = 0, out_h = 0;
+  const bool scaled = SDL_GetRendererOutputSize(ctx->renderer, &out_w, &out_h) == 0 &&
+                      (out_w != ctx->logical_w || out_h != ctx->logical_h);
+  ctx->offscreen =
+      scaled && frame_texture(ctx) && SDL_SetRenderTarget(ctx->renderer, ctx->frame) == 0;
+  win_clear(ctx);
 }
 
 void draw_fps_overlay(const WindowContext* ctx) {
@@ -110,8 +168,8 @@ void draw_fps_overlay(const WindowContext* ctx) {
 
 }  // namespace
 
-WindowContext* win_create(const char* title, SDL_Rect size, int fullscreen, int fps,
-                          int allow_skip, EventCallback callback, void* callback_data) {
+WindowContext* win_create(const char* title, SDL_Rect size, int fullscreen, int fps, int allow_skip,
+                          EventCallback callback, void* callback_data) {
   if (slot.in_use) return nullptr;
   slot.context = WindowContext{};
   slot.in_use = true;
@@ -137,7 +195,9 @@ WindowContext* win_create(const char* title, SDL_Rect size, int fullscreen, int 
     win_destroy(ctx);
     return nullptr;
   }
-  win_clear(ctx);
+  ctx->logical_w = size.w;
+  ctx->logical_h = size.h;
+  begin_frame(ctx);
   SDL_ShowCursor(fullscreen ? 0 : 1);
   ctx->fps = fps;
   ctx->allow_skip = allow_skip;
@@ -151,6 +211,7 @@ WindowContext* win_create(const char* title, SDL_Rect size, int fullscreen, int 
 void win_destroy(WindowContext* ctx) {
   if (!ctx) return;
   font_destroy();
+  if (ctx->renderer) destroy_frame_texture(ctx);
   if (ctx->renderer) SDL_DestroyRenderer(ctx->renderer);
   if (ctx->window) SDL_DestroyWindow(ctx->window);
   if (ctx == &slot.context) {
@@ -169,7 +230,18 @@ void win_clear(WindowContext* ctx) {
   SDL_RenderClear(ctx->renderer);
 }
 
+void win_show_frame(WindowContext* ctx) {
+  if (!ctx || !ctx->offscreen) return;
+  ctx->offscreen = 0;
+  SDL_SetRenderTarget(ctx->renderer, nullptr);
+  win_clear(ctx);  // the letterbox bars
+  // Under the logical size the whole logical screen maps to the letterboxed viewport, scaled
+  // exactly as each drawing was before the frame texture.
+  SDL_RenderCopy(ctx->renderer, ctx->frame, nullptr, nullptr);
+}
+
 void win_finish_frame(WindowContext* ctx, int skip) {
+  win_show_frame(ctx);
   if (!skip) {
     ++ctx->fps_frames;
     if (ctx->now - ctx->fps_second_start >= ctx->perf_freq) {
@@ -185,13 +257,15 @@ void win_finish_frame(WindowContext* ctx, int skip) {
     ctx->period_start = ctx->now;
     ctx->period_frames = 0;
   }
-  win_clear(ctx);
+  begin_frame(ctx);
 }
 
 int win_pump_and_present(WindowContext* ctx) {
   int result = 1;
   int pace = 1;
   SDL_Event event;
+  // Event handlers (a resize rebuilds the touch gamepad for the window) see the window's pixels.
+  win_show_frame(ctx);
   // SDL stops a poll loop at the events it had when the loop began, so a quit pushed by a hot
   // key is drained by a second pass within this same pump.
   for (int pass = 0; pass < 2; ++pass) {
@@ -202,6 +276,8 @@ int win_pump_and_present(WindowContext* ctx) {
         pace = 0;
       } else if (event.type == SDL_KEYDOWN) {
         handle_hot_key(ctx, event.key.keysym);
+      } else {
+        handle_render_reset(ctx, event);
       }
       if (ctx->callback && !ctx->callback(&event, ctx->callback_data)) push_quit();
     }

@@ -149,6 +149,36 @@ TEST(HeapPool, TouchingPreparedBlocksNeverWritesIntoOneHandedOut) {
   heap_release();
 }
 
+// Start-up gives back the prepared blocks its renderer will not ask for: a request of a given-back
+// size then makes a block of its own, one of a kept size does not, and a block already handed out
+// or touched is never given back.
+TEST(HeapPool, UnpreparingGivesBackOnlyUntouchedFreeBlocksOfThoseSizes) {
+  heap_release();
+  const size_t sizes[] = {1500 * KB, 700 * KB, 300 * KB};
+  heap_prepare(sizes, 3);
+  void* held = heap_malloc(300 * KB);  // takes the third before start-up drops it
+  const size_t dropped[] = {700 * KB, 300 * KB, 2500 * KB};
+  heap_unprepare(dropped, 3);
+  EXPECT_EQ(heap_blocks_in_use(), 1);
+  const int made = heap_blocks_made();
+  void* kept = heap_malloc(1500 * KB);
+  EXPECT_EQ(heap_blocks_made(), made);
+  void* given_back = heap_malloc(700 * KB);
+  EXPECT_EQ(heap_blocks_made(), made + 1);
+  heap_free(given_back);
+  heap_free(kept);
+  heap_free(held);
+  // Once heap_step has touched part of a block, that block stays.
+  heap_release();
+  heap_prepare(sizes, 1);
+  heap_step();
+  heap_unprepare(sizes, 1);
+  const int made_after_step = heap_blocks_made();
+  heap_free(heap_malloc(1500 * KB));
+  EXPECT_EQ(heap_blocks_made(), made_after_step);
+  heap_release();
+}
+
 // Battle set-ups on full-size pictures: grounds of the maps' own heights at 24 bits and
 // backgrounds of the half-speed scroll's size, as the pack has them.
 class BattleSetUp : public attract_test::AttractWorld {

@@ -1,4 +1,6 @@
 // Frame pacing and the hot keys, against a clock the test controls.
+#include "core/win.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "core/platform.h"
-#include "core/win.h"
 
 namespace {
 
@@ -23,8 +24,12 @@ struct FakeMachine {
 
 FakeMachine machine;
 
-uint64_t fake_counter() { return machine.now; }
-uint64_t fake_freq() { return FREQ; }
+uint64_t fake_counter() {
+  return machine.now;
+}
+uint64_t fake_freq() {
+  return FREQ;
+}
 void fake_delay(uint32_t ms) {
   machine.now += ms * 1000ull;
   ++machine.sleeps;
@@ -87,15 +92,16 @@ TEST_F(PacingTest, OnTimeEveryFrameIsPresentedAtItsDueTime) {
   EXPECT_NEAR(static_cast<double>(machine.now), 10.0 * FREQ, 0.02 * FREQ);
 }
 
-// Waiting for a frame's due time sleeps in one go and then in 1 ms steps: an on-time frame is
-// presented within a step of its due time, whatever its logic took, and the thread wakes only a
-// few times a frame (sleeping a step at a time all the way costs a visible share of a core).
+// Waiting for a frame's due time sleeps the whole milliseconds in one go and then a 1 ms step:
+// an on-time frame is presented within a step of its due time, whatever its logic took, and the
+// thread wakes twice a frame (each wake-up costs a system call and a reschedule; sleeping a
+// step at a time all the way costs a visible share of a core).
 class PacingSleepTest : public PacingTest, public ::testing::WithParamInterface<uint64_t> {};
 
 TEST_P(PacingSleepTest, OnTimeFramesWakeAFewTimesAndArePresentedWithinAStep) {
   run(600, GetParam());
   EXPECT_EQ(presented(0, 600), 600);
-  EXPECT_LE(machine.sleeps, 600 * 4);
+  EXPECT_LE(machine.sleeps, 600 * 2);
   EXPECT_GT(machine.worst_late_us, 0);
   EXPECT_LE(machine.worst_late_us, 1000);
 }
@@ -174,14 +180,14 @@ TEST_P(HotKeyTest, ModifierStateMustMatchExactly) {
   EXPECT_EQ(ctx_->show_fps, c.toggles_fps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, HotKeyTest,
-    ::testing::Values(HotKeyCase{SDLK_F4, KMOD_LALT, 1, 0},
-                      HotKeyCase{SDLK_F4, KMOD_LALT | KMOD_NUM, 0, 0},
-                      HotKeyCase{SDLK_F4, KMOD_RALT, 0, 0}, HotKeyCase{SDLK_F4, KMOD_NONE, 0, 0},
-                      HotKeyCase{SDLK_F11, KMOD_NONE, 0, 1},
-                      HotKeyCase{SDLK_F11, KMOD_LCTRL | KMOD_CAPS, 0, 1},
-                      HotKeyCase{SDLK_RETURN, KMOD_LALT | KMOD_CAPS, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, HotKeyTest,
+                         ::testing::Values(HotKeyCase{SDLK_F4, KMOD_LALT, 1, 0},
+                                           HotKeyCase{SDLK_F4, KMOD_LALT | KMOD_NUM, 0, 0},
+                                           HotKeyCase{SDLK_F4, KMOD_RALT, 0, 0},
+                                           HotKeyCase{SDLK_F4, KMOD_NONE, 0, 0},
+                                           HotKeyCase{SDLK_F11, KMOD_NONE, 0, 1},
+                                           HotKeyCase{SDLK_F11, KMOD_LCTRL | KMOD_CAPS, 0, 1},
+                                           HotKeyCase{SDLK_RETURN, KMOD_LALT | KMOD_CAPS, 0, 0}));
 
 TEST_F(PacingTest, AltReturnTogglesDesktopFullscreenAndTheCursor) {
   push_key(SDLK_RETURN, KMOD_LALT);
@@ -216,6 +222,185 @@ TEST_F(PacingTest, FpsOverlayIsDrawnInTheTopLeftWhenShown) {
   plat_install(s);
   run(1, 1000);
   EXPECT_EQ(corner_ink, 21u);  // the ink pixels of the glyph F
+}
+
+// A window larger than the logical screen shows one 320 x 240 frame scaled to it: the picture is
+// the one drawing every sprite at the window's scale gave (the same letterbox, nearest pixel),
+// and what is drawn after win_show_frame (the touch gamepad, the FPS figure) goes over it.
+struct WindowPixels {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x] | 0xFF000000u; }
+};
+
+WindowPixels read_window(SDL_Renderer* renderer) {
+  WindowPixels out;
+  SDL_GetRendererOutputSize(renderer, &out.w, &out.h);
+  out.px.assign(static_cast<size_t>(out.w) * out.h, 0);
+  // The whole window: a null rectangle would read only the viewport. Bars stay zero.
+  const SDL_Rect all{0, 0, out.w, out.h};
+  SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.px.data(), out.w * 4);
+  return out;
+}
+
+// Whether pixel (x, y) of the picture, or one within `reach` pixels of it, has this colour.
+bool near_in(const WindowPixels& p, int x, int y, uint32_t colour, int reach) {
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx >= 0 && ny >= 0 && nx < p.w && ny < p.h && p.at(nx, ny) == colour) return true;
+    }
+  }
+  return false;
+}
+
+WindowPixels shown;  // the window as the last frame was about to be presented
+
+struct ScaleCase {
+  int w, h;
+  SDL_Point corner;  // where the logical screen's top left lands in the window
+  bool whole_scale;
+};
+
+class FrameScalingTest : public PacingTest, public ::testing::WithParamInterface<ScaleCase> {
+ protected:
+  void SetUp() override {
+    PacingTest::SetUp();
+    shown = WindowPixels{};
+    PlatformSeams s;
+    s.perf_counter = fake_counter;
+    s.perf_freq = fake_freq;
+    s.delay = fake_delay;
+    s.frame_finished = [](int presented) {
+      if (presented) shown = read_window(machine.window->renderer);
+    };
+    plat_install(s);
+    sprite_ = make_sprite();
+    ASSERT_NE(sprite_, nullptr);
+  }
+  void TearDown() override {
+    SDL_DestroyTexture(sprite_);
+    PacingTest::TearDown();
+  }
+  // A 3 x 2 picture of six colours, so a wrong source pixel or a shifted edge shows.
+  SDL_Texture* make_sprite() {
+    const uint32_t px[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    SDL_Texture* t =
+        SDL_CreateTexture(ctx_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 2);
+    if (t) SDL_UpdateTexture(t, nullptr, px, 3 * 4);
+    return t;
+  }
+  // A frame's worth of drawing at logical coordinates: a grey panel, the picture at odd places
+  // and stretched, and a translucent shade. (Mirrored copies are left out: SDL's software
+  // renderer shifts them by the letterbox offset a second time when it draws into the window.)
+  void draw_scene() {
+    SDL_Renderer* r = ctx_->renderer;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 90, 90, 90, 255);
+    const SDL_Rect panel{7, 11, 50, 30};
+    SDL_RenderFillRect(r, &panel);
+    const SDL_Rect at[] = {{0, 0, 3, 2}, {13, 17, 3, 2}, {317, 238, 3, 2}, {100, 50, 9, 4}};
+    for (const SDL_Rect& d : at) SDL_RenderCopy(r, sprite_, nullptr, &d);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 128);
+    const SDL_Rect shade{30, 30, 40, 40};
+    SDL_RenderFillRect(r, &shade);
+  }
+  // The window resized as a player resizes it; the next frame is the first drawn at its size.
+  void resize(int w, int h) {
+    SDL_SetWindowSize(ctx_->window, w, h);
+    run(1, 1000);
+  }
+  SDL_Texture* sprite_ = nullptr;
+};
+
+TEST_F(FrameScalingTest, AtTheLogicalSizeTheFrameIsDrawnIntoTheWindow) {
+  run(1, 1000);
+  EXPECT_EQ(ctx_->offscreen, 0);
+  EXPECT_EQ(SDL_GetRenderTarget(ctx_->renderer), nullptr);
+  EXPECT_EQ(ctx_->frame, nullptr);  // nor is the frame texture made
+}
+
+TEST_P(FrameScalingTest, TheScaledFrameIsWhatDrawingAtTheWindowsScaleShowed) {
+  const ScaleCase& c = GetParam();
+  resize(c.w, c.h);
+  ASSERT_NE(ctx_->frame, nullptr) << "this renderer cannot draw into textures";
+  ASSERT_EQ(ctx_->offscreen, 1);
+  EXPECT_EQ(SDL_GetRenderTarget(ctx_->renderer), ctx_->frame);
+  draw_scene();
+  run(1, 1000);
+  const WindowPixels scaled = shown;
+  ASSERT_EQ(scaled.w, c.w);
+  ASSERT_EQ(scaled.h, c.h);
+  // The same drawing done straight into the window under the logical size.
+  SDL_SetRenderTarget(ctx_->renderer, nullptr);
+  win_clear(ctx_);
+  draw_scene();
+  const WindowPixels direct = read_window(ctx_->renderer);
+  // At a whole scale the pictures are the same; at any other, an edge that fell between two
+  // window pixels may land on the other one: every pixel is found within one pixel of its place.
+  const int reach = c.whole_scale ? 0 : 1;
+  long misplaced = 0;
+  for (int y = 0; y < c.h; ++y) {
+    for (int x = 0; x < c.w; ++x) misplaced += !near_in(direct, x, y, scaled.at(x, y), reach);
+  }
+  EXPECT_EQ(misplaced, 0);
+  // Bars black, the picture's first pixel red at the viewport's corner.
+  if (c.corner.x > 0) {
+    EXPECT_EQ(scaled.at(c.corner.x - 1, c.h / 2), 0xFF000000u);
+  }
+  if (c.corner.y > 0) {
+    EXPECT_EQ(scaled.at(c.w / 2, c.corner.y - 1), 0xFF000000u);
+  }
+  EXPECT_EQ(scaled.at(c.corner.x, c.corner.y), 0xFFFF0000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FrameScalingTest,
+    ::testing::Values(ScaleCase{640, 480, {0, 0}, true}, ScaleCase{960, 720, {0, 0}, true},
+                      ScaleCase{800, 480, {80, 0}, true},     // wider: bars left and right
+                      ScaleCase{480, 500, {0, 70}, false},    // taller, 1.5 times: above, below
+                      ScaleCase{1024, 768, {0, 0}, false}));  // full screen on 1024 x 768
+
+TEST_F(FrameScalingTest, DrawingAfterTheFrameIsShownGoesOverItAtTheWindowsResolution) {
+  resize(640, 480);
+  draw_scene();
+  win_show_frame(ctx_);
+  EXPECT_EQ(ctx_->offscreen, 0);
+  EXPECT_EQ(SDL_GetRenderTarget(ctx_->renderer), nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(ctx_->renderer, &w, &h);
+  EXPECT_EQ(w, 640);  // touches and the gamepad measure the window, not the frame
+  // One window pixel, drawn at window resolution as the touch gamepad is.
+  SDL_RenderSetLogicalSize(ctx_->renderer, w, h);
+  SDL_SetRenderDrawBlendMode(ctx_->renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(ctx_->renderer, 0, 255, 0, 255);
+  const SDL_Rect dot{1, 0, 1, 1};
+  SDL_RenderFillRect(ctx_->renderer, &dot);
+  SDL_RenderSetLogicalSize(ctx_->renderer, 320, 240);
+  win_show_frame(ctx_);  // a second call must not copy the frame over the dot
+  run(1, 1000);
+  EXPECT_EQ(shown.at(0, 0), 0xFFFF0000u);  // the sprite's red pixel, 2 x 2 in the window
+  EXPECT_EQ(shown.at(1, 0), 0xFF00FF00u);  // the dot over it
+  EXPECT_EQ(shown.at(1, 1), 0xFFFF0000u);
+}
+
+TEST_F(FrameScalingTest, TheFrameTextureFollowsResetsAndTheWindowBackToTheLogicalSize) {
+  resize(640, 480);
+  for (Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+    run(1, 1000);
+    ASSERT_NE(ctx_->frame, nullptr);
+    EXPECT_EQ(SDL_GetRenderTarget(ctx_->renderer), ctx_->frame);
+    draw_scene();
+    run(1, 1000);
+    EXPECT_EQ(shown.at(27, 35), 0xFFFF0000u) << "the sprite at (13, 17), scaled twice";
+  }
+  resize(320, 240);
+  EXPECT_EQ(ctx_->offscreen, 0);
+  EXPECT_EQ(SDL_GetRenderTarget(ctx_->renderer), nullptr);
 }
 
 }  // namespace
