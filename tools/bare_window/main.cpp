@@ -4,11 +4,15 @@
 // nothing more. bench/window runs it beside the game so that what the driver costs and what the
 // game adds can be told apart. Built with the game, never installed.
 //
-//   tollvane-bare-window [--frames N] [--frame-log FILE]
+//   tollvane-bare-window [--frames N] [--frame-log FILE] [--draw]
 //
 // --frames N        present N frames, then quit (default: until the window is closed)
 // --frame-log FILE  write "# first present realtime_us T" when the first frame is handed to the
 //                   renderer's present, as the game's frame log does
+// --draw            also draw, each frame, what the game's first frame draws: a whole-screen
+//                   colour-keyed picture and a blended black fade over it. What a renderer
+//                   costs to start drawing pictures at all (a software OpenGL compiles its
+//                   shaders for the first frame that uses them) then shows apart from the game.
 #include <SDL.h>
 
 #include <cstdio>
@@ -33,20 +37,26 @@ constexpr Uint32 RENDERER_FLAGS[] = {
 struct BareState {
   long frames = 0;  // 0: no limit
   const char* log_file = nullptr;
+  bool draw = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  SDL_Texture* picture = nullptr;  // with --draw
 };
 
 BareState bare;
 
 int usage(const char* why) {
   std::fprintf(stderr, "tollvane-bare-window: %s\n", why);
-  std::fprintf(stderr, "usage: tollvane-bare-window [--frames N] [--frame-log FILE]\n");
+  std::fprintf(stderr, "usage: tollvane-bare-window [--frames N] [--frame-log FILE] [--draw]\n");
   return 2;
 }
 
 int parse_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--draw") == 0) {
+      bare.draw = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage("missing value or unknown option");
     const char* value = argv[++i];
     if (std::strcmp(argv[i - 1], "--frames") == 0) {
@@ -120,12 +130,39 @@ void wait_for(Uint64 start, long n) {
   if (now < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
 }
 
+// The game's pictures are 24-bit with a colour key, which makes a blended texture; this one is
+// a flat colour with a keyed border.
+SDL_Texture* make_picture() {
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, LOGICAL_W, LOGICAL_H, 24, SDL_PIXELFORMAT_BGR24);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  SDL_Rect inner{8, 8, LOGICAL_W - 16, LOGICAL_H - 16};
+  SDL_FillRect(s, &inner, SDL_MapRGB(s->format, 200, 120, 40));
+  SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGB(s->format, 0, 0, 0));
+  SDL_Texture* t = SDL_CreateTextureFromSurface(bare.renderer, s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+// The picture, then the blended fade at its darkest, as the game's first frame (its logo fades in
+// from black).
+void draw_first_frame_kinds() {
+  SDL_RenderCopy(bare.renderer, bare.picture, nullptr, nullptr);
+  SDL_SetRenderDrawBlendMode(bare.renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(bare.renderer, 0, 0, 0, 255);
+  SDL_RenderFillRect(bare.renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(bare.renderer, SDL_BLENDMODE_NONE);
+}
+
 void run() {
+  if (bare.draw && !(bare.picture = make_picture())) return;
   const Uint64 start = SDL_GetPerformanceCounter();
   for (long n = 0; bare.frames == 0 || n < bare.frames; ++n) {
     if (!pump()) return;
     SDL_SetRenderDrawColor(bare.renderer, 0, 0, 0, 255);
     SDL_RenderClear(bare.renderer);
+    if (bare.draw) draw_first_frame_kinds();
     SDL_RenderFlush(bare.renderer);
     if (n == 0) log_first_present();
     SDL_RenderPresent(bare.renderer);
@@ -143,6 +180,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   run();
+  if (bare.picture) SDL_DestroyTexture(bare.picture);
   SDL_DestroyRenderer(bare.renderer);
   SDL_DestroyWindow(bare.window);
   SDL_Quit();
