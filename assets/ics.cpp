@@ -269,11 +269,35 @@ void repeat_pixel(uint8_t* dst, const uint8_t* pixel, size_t n, size_t bpp) {
   }
 }
 
+// The longest packet: its head and 128 pixels of 4 bytes.
+constexpr size_t MAX_PACKET_BYTES = 1 + 128 * 4;
+
+// Decodes packets straight from the buffer while a whole packet is sure to be there, so a row
+// of short packets does not go through read_exact twice for each; returns the new x.
+size_t rle_from_buffer(Input& in, uint8_t* row, size_t x, size_t width, size_t bpp) {
+  while (x < width && in.size - in.at >= MAX_PACKET_BYTES) {
+    const uint8_t* p = in.buffer.data() + in.at;
+    if (p[0] >= 0x80) {
+      const size_t n = std::min<size_t>(p[0] - 127u, width - x);
+      repeat_pixel(row + x * bpp, p + 1, n, bpp);
+      in.at += 1 + bpp;
+      x += n;
+    } else {
+      const size_t n = std::min<size_t>(p[0] + 1u, width - x);
+      std::memcpy(row + x * bpp, p + 1, n * bpp);
+      in.at += 1 + n * bpp;
+      x += n;
+    }
+  }
+  return x;
+}
+
 // Packets: 0x80-0xFF one pixel repeated h - 127 times, 0x00-0x7F h + 1 literal pixels; a packet
-// running past the row's end is cut there and only the pixels used are read.
+// running past the row's end is cut there and only the pixels used are read. Near the end of
+// the buffer they are read a piece at a time.
 size_t read_rle_row(Input& in, uint8_t* row, size_t width, size_t bpp) {
   size_t x = 0;
-  while (x < width) {
+  while ((x = rle_from_buffer(in, row, x, width, bpp)) < width) {
     uint8_t head = 0;
     if (!read_exact(in, &head, 1)) return x * bpp;
     if (head >= 0x80) {

@@ -207,6 +207,26 @@ INSTANTIATE_TEST_SUITE_P(DepthsAndEncodings, IcsRoundTrip,
                                   (info.param.rows == ICS_ROWS_RLE ? "_rle" : "_raw");
                          });
 
+// Packets are decoded from the read buffer while a whole one is there and piece by piece near
+// its end; a picture many buffers long has packets on every side of that edge.
+TEST_F(IcsTest, RunLengthPacketsAcrossReadBuffersSurvive) {
+  for (int depth : {24, 32}) {
+    IcsImage image;
+    image.depth = depth;
+    image.frames = {patterned(301, 60, depth)};
+    Sprite* s = read(ics_write(image, ICS_ROWS_RLE), 1, TEST_ID + depth);
+    ASSERT_NE(s, nullptr);
+    const IcsFrame& in = image.frames[0];
+    for (uint32_t y = 0; y < in.height; ++y) {
+      for (uint32_t x = 0; x < in.width; ++x) {
+        ASSERT_EQ(surface_pixel(s->frames[0].surface, x, y),
+                  stored(depth, in.pixels[y * in.width + x]))
+            << depth << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(IcsTest, RunLengthRowsAreSmallerForRuns) {
   IcsImage image;
   image.frames = {solid(200, 10, 0xFF00FF00)};
