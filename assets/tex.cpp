@@ -6,6 +6,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "assets/res_limits.h"
 
 namespace {
@@ -78,6 +82,38 @@ void unpack_bgr24(const uint8_t* in, uint32_t* out, int w) {
   }
 }
 
+#if defined(__x86_64__)
+// The same with one byte shuffle for four pixels, on processors that have it (nearly all that
+// run the game): the rows of a scene's pictures are a good part of its first frame.
+__attribute__((target("ssse3"))) void unpack_bgr24_shuffled(const uint8_t* in, uint32_t* out,
+                                                            int w) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int x = 0;
+  // Each step loads 16 bytes and uses 12: the last steps are left to the plain loop so that no
+  // load reaches past the row.
+  for (; x + 6 <= w; x += 4, in += 12) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(v, order));
+  }
+  unpack_bgr24(in, out + x, w - x);
+}
+
+bool has_byte_shuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+void unpack_row(const uint8_t* in, uint32_t* out, int w) {
+#if defined(__x86_64__)
+  if (has_byte_shuffle()) {
+    unpack_bgr24_shuffled(in, out, w);
+    return;
+  }
+#endif
+  unpack_bgr24(in, out, w);
+}
+
 // Four pixels at a time; the compiler lowers it to whatever vector unit the machine has.
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
 
@@ -119,7 +155,7 @@ void clear_key(uint32_t* out, int w, uint32_t key) {
 
 void convert_row(const Conversion& c, const uint8_t* in, uint32_t* out, int w) {
   if (c.source == Source::BGR24) {
-    unpack_bgr24(in, out, w);
+    unpack_row(in, out, w);
     if (c.key != NO_KEY || c.alpha != 0) set_alpha(out, w, c.key, c.alpha);
   } else {
     std::memcpy(out, in, static_cast<size_t>(w) * 4);
