@@ -1,5 +1,6 @@
-// Textures from decoded pictures: 24- and 32-bit surfaces converted straight into textures,
-// pixel for pixel, in the format and with the modulation SDL_CreateTextureFromSurface gives them.
+// Textures from decoded pictures: 24- and 32-bit surfaces, or such frames' rows as they are read,
+// converted straight into textures, pixel for pixel, in the format and with the modulation
+// SDL_CreateTextureFromSurface gives them.
 #pragma once
 
 #include <cstdint>

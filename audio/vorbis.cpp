@@ -15,8 +15,8 @@ constexpr uint8_t OGG_CONTINUED = 0x01;
 constexpr uint8_t OGG_FIRST_PAGE = 0x02;
 
 // The Ogg checksum: CRC-32 with polynomial 0x04C11DB7, most significant bit first, no inversion.
-// Eight tables take eight bytes a step (a track of 400 KB is checked in a fraction of a
-// millisecond, at every first start of a track): OGG_CRC[k][i] is the checksum of byte i
+// Eight tables take eight bytes a step (the header pages and any page that starts a stream or a
+// search are checked at every first start of a track): OGG_CRC[k][i] is the checksum of byte i
 // followed by k zero bytes.
 using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
 constexpr CrcTables OGG_CRC = [] {
