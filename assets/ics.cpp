@@ -84,23 +84,28 @@ uint32_t le32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// The next size bytes; 0 when the stream ends first.
-int read_exact(Input& in, void* dst, size_t size) {
+// Up to size bytes, fewer only when the stream ends first: how many were copied to dst.
+size_t read_some(Input& in, void* dst, size_t size) {
   auto* out = static_cast<uint8_t*>(dst);
-  while (size > 0) {
+  size_t done = 0;
+  while (done < size) {
     if (in.at == in.size) {
       if (in.base >= 0) in.base += static_cast<Sint64>(in.size);
       in.at = 0;
       in.size = SDL_RWread(in.stream, in.buffer.data(), 1, in.buffer.size());
-      if (in.size == 0) return 0;
+      if (in.size == 0) break;
     }
-    const size_t take = std::min(size, in.size - in.at);
-    std::memcpy(out, in.buffer.data() + in.at, take);
+    const size_t take = std::min(size - done, in.size - in.at);
+    std::memcpy(out + done, in.buffer.data() + in.at, take);
     in.at += take;
-    out += take;
-    size -= take;
+    done += take;
   }
-  return 1;
+  return done;
+}
+
+// The next size bytes; 0 when the stream ends first.
+int read_exact(Input& in, void* dst, size_t size) {
+  return read_some(in, dst, size) == size;
 }
 
 Sint64 input_tell(const Input& in) {
@@ -204,19 +209,26 @@ FrameHeader parse_frame_header(const uint8_t* b) {
   return h;
 }
 
-SDL_Surface* create_surface(Reader& rd, const FrameHeader& h) {
+// Takes a frame's pixels from the picture's limits and its decoded bytes from the cache's
+// budget; 0 when the frame is past the limits (skipped) or past the budget (refused).
+int claim_frame(Reader& rd, const FrameHeader& h) {
   uint64_t pixels = uint64_t{h.width} * h.height;
   if (h.width > MAX_FRAME_SIDE || h.height > MAX_FRAME_SIDE || pixels > MAX_FRAME_PIXELS ||
       pixels > rd.pixels_left) {
-    return nullptr;
+    return 0;
   }
   const uint64_t bytes = ics_decoded_size(pixels, rd.keep);
   if (bytes > rd.budget_left) {
     rd.over_budget = 1;
     rd.ok = 0;
-    return nullptr;
+    return 0;
   }
   rd.budget_left -= bytes;
+  return 1;
+}
+
+// The frame's surface, once claim_frame has taken its share.
+SDL_Surface* create_surface(Reader& rd, const FrameHeader& h) {
   Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
   if (h.depth == 32) {
     rmask = 0x00FF0000;
@@ -227,7 +239,7 @@ SDL_Surface* create_surface(Reader& rd, const FrameHeader& h) {
   SDL_Surface* surface =
       SDL_CreateRGBSurface(0, static_cast<int>(h.width), static_cast<int>(h.height), h.depth, rmask,
                            gmask, bmask, amask);
-  if (surface) rd.pixels_left -= pixels;
+  if (surface) rd.pixels_left -= uint64_t{h.width} * h.height;
   return surface;
 }
 
@@ -238,8 +250,10 @@ int skip_row_padding(Input& in) {
   return input_seek(in, (pos + 3) & ~Sint64{3});
 }
 
-int read_raw_row(Input& in, uint8_t* row, size_t width, size_t bpp) {
-  return read_exact(in, row, width * bpp);
+// The row reads return how many of the row's bytes they wrote, all of them unless the stream
+// ended first.
+size_t read_raw_row(Input& in, uint8_t* row, size_t width, size_t bpp) {
+  return read_some(in, row, width * bpp);
 }
 
 // n copies of the bpp-byte pixel from dst on: the first written, then the part filled so far
@@ -255,45 +269,98 @@ void repeat_pixel(uint8_t* dst, const uint8_t* pixel, size_t n, size_t bpp) {
   }
 }
 
+// The longest packet: its head and 128 pixels of 4 bytes.
+constexpr size_t MAX_PACKET_BYTES = 1 + 128 * 4;
+
+// Decodes packets straight from the buffer while a whole packet is sure to be there, so a row
+// of short packets does not go through read_exact twice for each; returns the new x.
+size_t rle_from_buffer(Input& in, uint8_t* row, size_t x, size_t width, size_t bpp) {
+  while (x < width && in.size - in.at >= MAX_PACKET_BYTES) {
+    const uint8_t* p = in.buffer.data() + in.at;
+    if (p[0] >= 0x80) {
+      const size_t n = std::min<size_t>(p[0] - 127u, width - x);
+      repeat_pixel(row + x * bpp, p + 1, n, bpp);
+      in.at += 1 + bpp;
+      x += n;
+    } else {
+      const size_t n = std::min<size_t>(p[0] + 1u, width - x);
+      std::memcpy(row + x * bpp, p + 1, n * bpp);
+      in.at += 1 + n * bpp;
+      x += n;
+    }
+  }
+  return x;
+}
+
 // Packets: 0x80-0xFF one pixel repeated h - 127 times, 0x00-0x7F h + 1 literal pixels; a packet
-// running past the row's end is cut there and only the pixels used are read.
-int read_rle_row(Input& in, uint8_t* row, size_t width, size_t bpp) {
+// running past the row's end is cut there and only the pixels used are read. Near the end of
+// the buffer they are read a piece at a time.
+size_t read_rle_row(Input& in, uint8_t* row, size_t width, size_t bpp) {
   size_t x = 0;
-  while (x < width) {
+  while ((x = rle_from_buffer(in, row, x, width, bpp)) < width) {
     uint8_t head = 0;
-    if (!read_exact(in, &head, 1)) return 0;
+    if (!read_exact(in, &head, 1)) return x * bpp;
     if (head >= 0x80) {
       std::array<uint8_t, 4> pixel{};
-      if (!read_exact(in, pixel.data(), bpp)) return 0;
+      if (!read_exact(in, pixel.data(), bpp)) return x * bpp;
       size_t n = std::min<size_t>(head - 127u, width - x);
       repeat_pixel(row + x * bpp, pixel.data(), n, bpp);
       x += n;
     } else {
       size_t n = std::min<size_t>(head + 1u, width - x);
-      if (!read_exact(in, row + x * bpp, n * bpp)) return 0;
+      const size_t got = read_some(in, row + x * bpp, n * bpp);
+      if (got < n * bpp) return x * bpp + got;
       x += n;
     }
   }
-  return 1;
+  return width * bpp;
+}
+
+// Reads one row of the frame; 0 when the stream ended first, with *filled bytes of it written.
+int read_row(Input& in, uint8_t* row, const FrameHeader& h, size_t* filled) {
+  const size_t bpp = h.depth / 8;
+  *filled = h.compression == COMPRESSION_RAW ? read_raw_row(in, row, h.width, bpp)
+                                             : read_rle_row(in, row, h.width, bpp);
+  return *filled == h.width * bpp;
+}
+
+int known_compression(const FrameHeader& h) {
+  return h.compression == COMPRESSION_RAW || h.compression == COMPRESSION_RLE;
 }
 
 // Reads the rows top to bottom; the first failed read stops, leaving the rest zero.
 void read_rows(Input& in, SDL_Surface* surface, const FrameHeader& h) {
-  if (h.compression != COMPRESSION_RAW && h.compression != COMPRESSION_RLE) return;
+  if (!known_compression(h)) return;
   if (SDL_LockSurface(surface) < 0) return;
   if (!surface->pixels) {  // a frame with no pixels has no rows to read
     SDL_UnlockSurface(surface);
     return;
   }
   auto* base = static_cast<uint8_t*>(surface->pixels);
-  size_t bpp = h.depth / 8;
   for (uint32_t y = 0; y < h.height; ++y) {
     uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
-    int done = h.compression == COMPRESSION_RAW ? read_raw_row(in, row, h.width, bpp)
-                                                : read_rle_row(in, row, h.width, bpp);
-    if (!done || !skip_row_padding(in)) break;
+    size_t filled = 0;
+    if (!read_row(in, row, h, &filled) || !skip_row_padding(in)) break;
   }
   SDL_UnlockSurface(surface);
+}
+
+// The rows of a frame read straight into its texture, with the same stops as read_rows.
+struct RowSource {
+  Input* in = nullptr;
+  const FrameHeader* h = nullptr;
+};
+
+int read_next_row(void* context, uint8_t* row) {
+  const auto* src = static_cast<const RowSource*>(context);
+  const FrameHeader& h = *src->h;
+  const size_t bytes = size_t{h.width} * (h.depth / 8);
+  size_t filled = 0;
+  if (known_compression(h) && read_row(*src->in, row, h, &filled)) {
+    return skip_row_padding(*src->in);
+  }
+  std::memset(row + filled, 0, bytes - filled);
+  return 0;
 }
 
 void apply_colour_key(const Reader& rd, SDL_Surface* surface, const FrameHeader& h) {
@@ -321,7 +388,27 @@ void settle_surface(const Reader& rd, SpriteFrame& frame, SDL_Surface* surface) 
   frame.surface = surface;
 }
 
+// The frame of a picture whose surfaces are not kept, read straight into its texture when the
+// texture module takes such rows; 0 when it goes through a surface instead.
+int decode_frame_rows(Reader& rd, const FrameHeader& h, SpriteFrame& frame) {
+  if (rd.keep || (h.depth != 24 && h.depth != 32)) return 0;
+  TexRows rows;
+  rows.width = static_cast<int>(h.width);
+  rows.height = static_cast<int>(h.height);
+  rows.depth = h.depth;
+  rows.keyed = h.key_flag == 1;
+  rows.key = (uint32_t{h.key[2]} << 16) | (uint32_t{h.key[1]} << 8) | h.key[0];
+  if (!tex_takes_rows(rd.renderer, rows)) return 0;
+  rd.pixels_left -= uint64_t{h.width} * h.height;
+  RowSource source{&rd.in, &h};
+  if (frame.texture) SDL_DestroyTexture(frame.texture);
+  frame.texture = tex_from_rows(rd.renderer, rows, read_next_row, &source);
+  return 1;
+}
+
 void decode_frame(Reader& rd, const FrameHeader& h, SpriteFrame& frame) {
+  if (!claim_frame(rd, h)) return;
+  if (decode_frame_rows(rd, h, frame)) return;
   SDL_Surface* surface = create_surface(rd, h);
   if (!surface) return;
   if (surface->format->BytesPerPixel * 8 != h.depth) {

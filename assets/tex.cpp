@@ -6,6 +6,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "assets/res_limits.h"
 
 namespace {
@@ -21,6 +25,8 @@ constexpr uint32_t NO_KEY = 0xFFFFFFFF;
 
 struct TexState {
   std::array<uint32_t, STAGING_PIXELS> staging{};
+  // One row of a frame read with no surface, in the file's bytes.
+  std::array<uint8_t, size_t{STAGING_PIXELS} * 4> row{};
 };
 
 TexState tex;
@@ -76,6 +82,38 @@ void unpack_bgr24(const uint8_t* in, uint32_t* out, int w) {
   }
 }
 
+#if defined(__x86_64__)
+// The same with one byte shuffle for four pixels, on processors that have it (nearly all that
+// run the game): the rows of a scene's pictures are a good part of its first frame.
+__attribute__((target("ssse3"))) void unpack_bgr24_shuffled(const uint8_t* in, uint32_t* out,
+                                                            int w) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int x = 0;
+  // Each step loads 16 bytes and uses 12: the last steps are left to the plain loop so that no
+  // load reaches past the row.
+  for (; x + 6 <= w; x += 4, in += 12) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(v, order));
+  }
+  unpack_bgr24(in, out + x, w - x);
+}
+
+bool has_byte_shuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+void unpack_row(const uint8_t* in, uint32_t* out, int w) {
+#if defined(__x86_64__)
+  if (has_byte_shuffle()) {
+    unpack_bgr24_shuffled(in, out, w);
+    return;
+  }
+#endif
+  unpack_bgr24(in, out, w);
+}
+
 // Four pixels at a time; the compiler lowers it to whatever vector unit the machine has.
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
 
@@ -117,7 +155,7 @@ void clear_key(uint32_t* out, int w, uint32_t key) {
 
 void convert_row(const Conversion& c, const uint8_t* in, uint32_t* out, int w) {
   if (c.source == Source::BGR24) {
-    unpack_bgr24(in, out, w);
+    unpack_row(in, out, w);
     if (c.key != NO_KEY || c.alpha != 0) set_alpha(out, w, c.key, c.alpha);
   } else {
     std::memcpy(out, in, static_cast<size_t>(w) * 4);
@@ -140,19 +178,19 @@ void convert_rows(const Conversion& c, const SDL_Surface* s, const SDL_Rect& r, 
 // The texture format SDL_CreateTextureFromSurface picks for a surface of ours: its own format
 // when the renderer has it (unless a key has to become alpha in a format without it), else the
 // renderer's first ordinary format that has alpha exactly when the surface has alpha or a key.
-Uint32 pick_format(SDL_Renderer* renderer, const SDL_Surface* s, int keyed) {
+Uint32 pick_format(SDL_Renderer* renderer, Uint32 own, bool has_alpha, int keyed) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || info.num_texture_formats == 0) {
     return SDL_PIXELFORMAT_UNKNOWN;
   }
   const Uint32 count = std::min<Uint32>(info.num_texture_formats, 16);
   const Uint32* formats = info.texture_formats;
-  if (!(keyed && s->format->Amask == 0)) {
+  if (!(keyed && !has_alpha)) {
     for (Uint32 i = 0; i < count; ++i) {
-      if (formats[i] == s->format->format) return formats[i];
+      if (formats[i] == own) return formats[i];
     }
   }
-  const bool need_alpha = keyed || s->format->Amask != 0;
+  const bool need_alpha = keyed || has_alpha;
   for (Uint32 i = 0; i < count; ++i) {
     if (!SDL_ISPIXELFORMAT_FOURCC(formats[i]) &&
         static_cast<bool>(SDL_ISPIXELFORMAT_ALPHA(formats[i])) == need_alpha) {
@@ -175,8 +213,8 @@ Conversion conversion_of(SDL_Surface* s, Uint32 format) {
 // Whether the texture is made here: a 24-bit picture into either format (a keyed one only into
 // ARGB8888, where its key becomes alpha), a keyed 32-bit one into its own format. Everything
 // else goes SDL's way, including an unkeyed 32-bit picture, which SDL copies unconverted.
-int converts_here(const Conversion& c, const SDL_Surface* s, Uint32 format) {
-  if (s->w > STAGING_PIXELS) return 0;
+int converts_here(const Conversion& c, int width, Uint32 format) {
+  if (width > STAGING_PIXELS) return 0;
   const int keyed = c.key != NO_KEY;
   if (c.source == Source::BGR24) {
     return format == SDL_PIXELFORMAT_ARGB8888 || (format == SDL_PIXELFORMAT_RGB888 && !keyed);
@@ -210,13 +248,91 @@ void copy_modulation(SDL_Surface* s, SDL_Texture* texture, const Conversion& c) 
   SDL_SetTextureBlendMode(texture, blend);
 }
 
+Conversion conversion_of(const TexRows& rows, Uint32 format) {
+  Conversion c;
+  c.source = rows.depth == 24 ? Source::BGR24 : rows.depth == 32 ? Source::ARGB32 : Source::OTHER;
+  c.key = rows.keyed ? rows.key & RGB_BITS : NO_KEY;
+  c.alpha = format == SDL_PIXELFORMAT_ARGB8888 ? OPAQUE : 0;
+  return c;
+}
+
+Uint32 format_of(SDL_Renderer* renderer, const TexRows& rows) {
+  const Uint32 own = rows.depth == 24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_ARGB8888;
+  return pick_format(renderer, own, rows.depth == 32, rows.keyed);
+}
+
+// A frame's rows as they come from the reader into the row block.
+struct RowFeed {
+  TexRowReader read = nullptr;
+  void* context = nullptr;
+  size_t bytes = 0;
+  enum { READING, STOPPED, ZERO } state = READING;
+};
+
+// The next row into the row block: the reader's while it has rows, then zero rows.
+void next_row(RowFeed& feed) {
+  if (feed.state == RowFeed::READING) {
+    if (!feed.read(feed.context, tex.row.data())) feed.state = RowFeed::STOPPED;
+  } else if (feed.state == RowFeed::STOPPED) {
+    std::memset(tex.row.data(), 0, feed.bytes);
+    feed.state = RowFeed::ZERO;
+  }
+}
+
+int fill_from_rows(SDL_Texture* texture, const TexRows& rows, const Conversion& c, RowFeed& feed) {
+  const int per_piece = STAGING_PIXELS / rows.width;
+  const int pitch = rows.width * 4;
+  for (int y = 0; y < rows.height; y += per_piece) {
+    const SDL_Rect r{0, y, rows.width, std::min(per_piece, rows.height - y)};
+    for (int i = 0; i < r.h; ++i) {
+      next_row(feed);
+      convert_row(c, tex.row.data(), tex.staging.data() + static_cast<size_t>(i) * rows.width,
+                  rows.width);
+    }
+    if (SDL_UpdateTexture(texture, &r, tex.staging.data(), pitch) != 0) return 0;
+  }
+  return 1;
+}
+
 }  // namespace
+
+int tex_takes_rows(SDL_Renderer* renderer, const TexRows& rows) {
+  if (!renderer || rows.width <= 0 || rows.height <= 0) return 0;
+  if (rows.depth != 24 && rows.depth != 32) return 0;
+  const Uint32 format = format_of(renderer, rows);
+  return converts_here(conversion_of(rows, format), rows.width, format);
+}
+
+SDL_Texture* tex_from_rows(SDL_Renderer* renderer, const TexRows& rows, TexRowReader read,
+                           void* context) {
+  if (rows.width <= 0 || rows.width > STAGING_PIXELS || rows.height <= 0) {
+    SDL_SetError("Texture dimensions are out of range");
+    return nullptr;
+  }
+  const Uint32 format = format_of(renderer, rows);
+  const Conversion c = conversion_of(rows, format);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, rows.width, rows.height);
+  if (!texture) return nullptr;
+  RowFeed feed{read, context, static_cast<size_t>(rows.width) * (rows.depth / 8)};
+  if (!fill_from_rows(texture, rows, c, feed)) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  // A fresh surface has no modulation and blends only with a key or alpha.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(
+      texture, rows.keyed || rows.depth == 32 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  return texture;
+}
 
 SDL_Texture* tex_from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
   if (!renderer || !surface) return SDL_CreateTextureFromSurface(renderer, surface);
-  const Uint32 format = pick_format(renderer, surface, SDL_HasColorKey(surface));
+  const Uint32 format = pick_format(renderer, surface->format->format, surface->format->Amask != 0,
+                                    SDL_HasColorKey(surface));
   const Conversion c = conversion_of(surface, format);
-  if (!converts_here(c, surface, format)) return SDL_CreateTextureFromSurface(renderer, surface);
+  if (!converts_here(c, surface->w, format)) return SDL_CreateTextureFromSurface(renderer, surface);
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
   if (!texture) return nullptr;

@@ -1,5 +1,6 @@
-// Textures from decoded pictures: 24- and 32-bit surfaces converted straight into textures,
-// pixel for pixel, in the format and with the modulation SDL_CreateTextureFromSurface gives them.
+// Textures from decoded pictures: 24- and 32-bit surfaces, or such frames' rows as they are read,
+// converted straight into textures, pixel for pixel, in the format and with the modulation
+// SDL_CreateTextureFromSurface gives them.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,31 @@ struct SDL_Texture;
 // converted here a few rows at a time, anything else is left to SDL. Null when the texture
 // cannot be made (reason in SDL_GetError). Called for every decoded frame.
 SDL_Texture* tex_from_surface(SDL_Renderer* renderer, SDL_Surface* surface);
+
+// A frame read row by row with no surface: width x height pixels of depth 24 (blue, green, red
+// bytes) or 32 (ARGB words), with its colour key as 0xRRGGBB when keyed.
+struct TexRows {
+  int width = 0;
+  int height = 0;
+  int depth = 0;
+  int keyed = 0;
+  uint32_t key = 0;
+};
+
+// Reads the next row's width x depth / 8 bytes into row; 0 when the frame's rows end there, with
+// what arrived of that row in place and the rest of it zero.
+using TexRowReader = int (*)(void* context, uint8_t* row);
+
+// Whether tex_from_rows makes such a frame's texture for the renderer: exactly when
+// tex_from_surface would convert the frame's surface here.
+int tex_takes_rows(SDL_Renderer* renderer, const TexRows& rows);
+
+// The texture tex_from_surface makes from the frame's surface, made from its rows as read: a
+// row cut short keeps what was read of it and every later row is zero, as in a fresh surface.
+// Null when the texture cannot be made. For a frame tex_takes_rows takes, whose surface is not
+// kept.
+SDL_Texture* tex_from_rows(SDL_Renderer* renderer, const TexRows& rows, TexRowReader read,
+                           void* context);
 
 // Converts the w x h pixels from (x, y) of a 24-bit or 32-bit surface of the image reader into
 // ARGB8888 rows at dst (pitch bytes apart), keyed pixels with alpha 0 and their colour kept:

@@ -15,8 +15,8 @@ constexpr uint8_t OGG_CONTINUED = 0x01;
 constexpr uint8_t OGG_FIRST_PAGE = 0x02;
 
 // The Ogg checksum: CRC-32 with polynomial 0x04C11DB7, most significant bit first, no inversion.
-// Eight tables take eight bytes a step (a track of 400 KB is checked in a fraction of a
-// millisecond, at every first start of a track): OGG_CRC[k][i] is the checksum of byte i
+// Eight tables take eight bytes a step (the header pages and any page that starts a stream or a
+// search are checked at every first start of a track): OGG_CRC[k][i] is the checksum of byte i
 // followed by k zero bytes.
 using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
 constexpr CrcTables OGG_CRC = [] {
@@ -59,15 +59,18 @@ uint32_t page_crc(const uint8_t* page, size_t length) {
   return crc_add(crc, page + OGG_CRC_AT + 4, length - OGG_CRC_AT - 4);
 }
 
-// The length of a whole page with a right checksum at `at`, or 0 when there is none there.
-size_t page_at(const uint8_t* data, size_t size, size_t at) {
+// The length of the page whose header is at `at` when all of it is there, else 0.
+size_t page_extent(const uint8_t* data, size_t size, size_t at) {
   if (size - at < OGG_PAGE_HEADER || std::memcmp(data + at, "OggS", 4) != 0) return 0;
   const size_t segments = data[at + 26];
   if (size - at < OGG_PAGE_HEADER + segments) return 0;
   size_t length = OGG_PAGE_HEADER + segments;
   for (size_t i = 0; i < segments; ++i) length += data[at + OGG_PAGE_HEADER + i];
-  if (size - at < length) return 0;
-  return page_crc(data + at, length) == le32_at(data + at + OGG_CRC_AT) ? length : 0;
+  return size - at < length ? 0 : length;
+}
+
+bool checksum_holds(const uint8_t* page, size_t length) {
+  return page_crc(page, length) == le32_at(page + OGG_CRC_AT);
 }
 
 // One logical stream's first packets, gathered the way the Ogg library hands them out: a page
@@ -281,9 +284,29 @@ bool page_trips(std::vector<Stream>& streams, const uint8_t* page) {
 
 // The offset of the next "OggS" at or after `from`, or `size` when there is none.
 size_t next_capture(const uint8_t* data, size_t size, size_t from) {
-  static constexpr char CAPTURE[] = "OggS";
-  const uint8_t* found = std::search(data + from, data + size, CAPTURE, CAPTURE + 4);
-  return static_cast<size_t>(found - data);
+  for (size_t at = from; size >= 4 && at <= size - 4; ++at) {
+    const void* found = std::memchr(data + at, 'O', size - 3 - at);
+    if (!found) break;
+    at = static_cast<size_t>(static_cast<const uint8_t*>(found) - data);
+    if (std::memcmp(data + at, "OggS", 4) == 0) return at;
+  }
+  return size;
+}
+
+// Whether the page at `at` can be passed over unchecked: a later page of a stream whose headers
+// are all read changes nothing, and if its checksum were wrong the search for the next capture
+// pattern would land where the next page starts anyway, none beginning inside this one. Most
+// of a track is such pages, so its sound is not checksummed.
+bool passes_unchecked(const std::vector<Stream>& streams, const uint8_t* data, size_t size,
+                      size_t at, size_t length) {
+  if (data[at + 5] & OGG_FIRST_PAGE) return false;
+  const uint32_t serial = le32_at(data + at + 14);
+  const auto done = [serial](const Stream& s) {
+    return s.serial == serial && s.packets >= VORBIS_HEADERS;
+  };
+  if (std::find_if(streams.begin(), streams.end(), done) == streams.end()) return false;
+  const size_t end = std::min(size, at + length + 3);
+  return next_capture(data, end, at + 1) == end;
 }
 
 }  // namespace
@@ -293,8 +316,12 @@ VorbisShape vorbis_shape(const uint8_t* data, size_t size) {
   std::vector<Stream> streams;
   size_t at = 0;
   while (at < size) {
-    const size_t length = page_at(data, size, at);
-    if (length == 0) {
+    const size_t length = page_extent(data, size, at);
+    if (length != 0 && passes_unchecked(streams, data, size, at, length)) {
+      at += length;
+      continue;
+    }
+    if (length == 0 || !checksum_holds(data + at, length)) {
       // Like the Ogg library, look for the next capture pattern after a page that does not hold.
       at = next_capture(data, size, at + 1);
       continue;

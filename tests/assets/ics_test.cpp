@@ -13,6 +13,7 @@
 #include "assets/gfx.h"
 #include "assets/ics_write.h"
 #include "tests/support/software_renderer.h"
+#include "tests/support/texture_seen.h"
 
 namespace {
 
@@ -205,6 +206,26 @@ INSTANTIATE_TEST_SUITE_P(DepthsAndEncodings, IcsRoundTrip,
                            return "depth" + std::to_string(info.param.depth) +
                                   (info.param.rows == ICS_ROWS_RLE ? "_rle" : "_raw");
                          });
+
+// Packets are decoded from the read buffer while a whole one is there and piece by piece near
+// its end; a picture many buffers long has packets on every side of that edge.
+TEST_F(IcsTest, RunLengthPacketsAcrossReadBuffersSurvive) {
+  for (int depth : {24, 32}) {
+    IcsImage image;
+    image.depth = depth;
+    image.frames = {patterned(301, 60, depth)};
+    Sprite* s = read(ics_write(image, ICS_ROWS_RLE), 1, TEST_ID + depth);
+    ASSERT_NE(s, nullptr);
+    const IcsFrame& in = image.frames[0];
+    for (uint32_t y = 0; y < in.height; ++y) {
+      for (uint32_t x = 0; x < in.width; ++x) {
+        ASSERT_EQ(surface_pixel(s->frames[0].surface, x, y),
+                  stored(depth, in.pixels[y * in.width + x]))
+            << depth << " at " << x << "," << y;
+      }
+    }
+  }
+}
 
 TEST_F(IcsTest, RunLengthRowsAreSmallerForRuns) {
   IcsImage image;
@@ -531,6 +552,109 @@ TEST_F(IcsTest, TruncatedRunLengthRowsStopAtTheCut) {
   EXPECT_EQ(surface_pixel(surf, 100, 2), 0xFF445566u);  // first packet of row 2 arrived
   EXPECT_EQ(surface_pixel(surf, 200, 2), 0u);
   EXPECT_EQ(surface_pixel(surf, 0, 3), 0u);
+}
+
+// --- Textures read with no surface ----------------------------------------------------------
+
+// A picture whose surfaces are not kept is read row by row straight into its textures; they
+// must hold exactly what the textures made through a kept surface hold, cut files included.
+struct RowsCase {
+  const char* name;
+  int depth;
+  IcsRows rows;
+  int keyed;
+  uint32_t key;
+  uint32_t width;
+  size_t cut;           // bytes of the first frame's rows left in the file; 0 keeps it whole
+  int bad_compression;  // a row encoding the reader does not know
+};
+
+constexpr RowsCase ROWS_CASES[] = {
+    {"plain_24_in_two_pieces", 24, ICS_ROWS_RAW, 0, 0, 300, 0, 0},
+    {"keyed_24_run_length", 24, ICS_ROWS_RLE, 1, 0xFFFFFF, 300, 0, 0},
+    {"keyed_32_run_length", 32, ICS_ROWS_RLE, 1, 0xFFFFFF, 300, 0, 0},
+    {"plain_32_through_a_surface", 32, ICS_ROWS_RAW, 0, 0, 300, 0, 0},
+    {"keyed_24_padded_rows", 24, ICS_ROWS_RAW, 1, 0xFFFFFF, 5, 0, 0},
+    {"black_key_24_cut_inside_a_row", 24, ICS_ROWS_RAW, 1, 0, 300, 300 * 3 * 2 + 100, 0},
+    {"plain_24_cut_inside_a_row", 24, ICS_ROWS_RAW, 0, 0, 300, 300 * 3 * 3 + 7, 0},
+    {"keyed_24_cut_inside_a_packet", 24, ICS_ROWS_RLE, 1, 0xFFFFFF, 300, 500, 0},
+    {"keyed_32_cut_inside_a_packet", 32, ICS_ROWS_RLE, 1, 0xFFFFFF, 300, 700, 0},
+    {"black_key_24_unknown_encoding", 24, ICS_ROWS_RAW, 1, 0, 300, 0, 1},
+    {"keyed_8_through_a_surface", 8, ICS_ROWS_RAW, 1, 5, 300, 0, 0},
+};
+
+class IcsNoSurface : public IcsTest, public ::testing::WithParamInterface<RowsCase> {
+ protected:
+  std::vector<uint8_t> file(const RowsCase& c) {
+    IcsImage image;
+    image.depth = c.depth;
+    image.has_key = c.keyed;
+    image.key = c.key;
+    if (c.depth == 8) {
+      for (uint32_t i = 0; i < 256; ++i) image.palette.push_back(i * 0x030507u);
+    }
+    // 60 rows of 300 do not fit one staging piece; black pixels show a black key at work.
+    IcsFrame first = patterned(c.width, 60, c.depth);
+    for (size_t i = 0; i < first.pixels.size(); i += 11) first.pixels[i] = 0xFF000000;
+    image.frames = {first, patterned(7, 3, c.depth)};
+    std::vector<uint8_t> f = ics_write(image, c.rows);
+    const size_t rows = chunk_at(f, "FRAM") + 8 + 28;
+    if (c.bad_compression) f[chunk_at(f, "FRAM") + 8 + 10] = 9;
+    if (c.cut) f.resize(rows + c.cut);
+    return f;
+  }
+};
+
+TEST_P(IcsNoSurface, TexturesEqualTheOnesMadeThroughKeptSurfaces) {
+  const RowsCase& c = GetParam();
+  const std::vector<uint8_t> f = file(c);
+  Sprite* kept = read(f, 1, TEST_ID);
+  Sprite* direct = read(f, 0, TEST_ID + 1);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(direct, nullptr);
+  ASSERT_EQ(direct->frames.size(), kept->frames.size());
+  for (size_t i = 0; i < kept->frames.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    const SpriteFrame& want_frame = kept->frames[i];
+    const SpriteFrame& got_frame = direct->frames[i];
+    ASSERT_EQ(got_frame.texture == nullptr, want_frame.texture == nullptr);
+    EXPECT_EQ(got_frame.surface, nullptr);
+    if (!want_frame.texture) continue;
+    const TextureSeen want = texture_seen(renderer, want_frame.texture, 0xFF336699);
+    const TextureSeen got = texture_seen(renderer, got_frame.texture, 0xFF336699);
+    EXPECT_EQ(SDL_GetPixelFormatName(got.format), std::string(SDL_GetPixelFormatName(want.format)));
+    EXPECT_EQ((std::vector<int>{got.access, got.w, got.h, got.blend, got.r, got.g, got.b, got.a}),
+              (std::vector<int>{want.access, want.w, want.h, want.blend, want.r, want.g, want.b,
+                                want.a}));
+    ASSERT_EQ(got.raw.size(), want.raw.size());
+    for (size_t p = 0; p < want.raw.size(); ++p) {
+      ASSERT_EQ(got.raw[p], want.raw[p]) << "raw pixel " << p;
+      ASSERT_EQ(got.drawn[p], want.drawn[p]) << "drawn pixel " << p;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, IcsNoSurface, ::testing::ValuesIn(ROWS_CASES),
+                         [](const ::testing::TestParamInfo<RowsCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(IcsTest, FramesReadWithNoSurfaceTakeTheSameBudget) {
+  IcsImage image;
+  image.depth = 24;
+  image.frames = {solid(40, 30, 0xFF123456)};
+  const std::vector<uint8_t> file = ics_write(image, ICS_ROWS_RAW);
+  for (uint64_t budget : {uint64_t{40 * 30 * 4}, uint64_t{40 * 30 * 4 - 1}}) {
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    int over = -1;
+    std::unique_ptr<Sprite> s = ics_decode(renderer, rw, 0, budget, &over);
+    SDL_RWclose(rw);
+    const int fits = budget == 40 * 30 * 4;
+    EXPECT_EQ(over, fits ? 0 : 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->frames[0].texture != nullptr, fits);
+    if (s->frames[0].texture) SDL_DestroyTexture(s->frames[0].texture);
+  }
 }
 
 // --- Error texts ----------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/texture_seen.h"
+
 namespace {
 
 constexpr uint32_t KEY_RGB = 0xFF0000;     // the ground's transparent red
@@ -95,44 +97,6 @@ SDL_Surface* make_surface(const Case& c) {
   return s;
 }
 
-// Everything a texture shows: its description, its raw pixels (copied without blending, alpha
-// included) and the pixels it leaves when drawn over a backdrop as the game draws it.
-struct Seen {
-  Uint32 format = 0;
-  int access = -1;
-  int w = 0;
-  int h = 0;
-  SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
-  Uint8 r = 0, g = 0, b = 0, a = 0;
-  std::vector<uint32_t> raw;
-  std::vector<uint32_t> drawn;
-};
-
-std::vector<uint32_t> draw(SDL_Renderer* renderer, SDL_Texture* t, int w, int h, uint32_t under) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, (under >> 16) & 0xFF, (under >> 8) & 0xFF, under & 0xFF,
-                         under >> 24);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, t, nullptr, nullptr);
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-  return pixels;
-}
-
-Seen look(SDL_Renderer* renderer, SDL_Texture* t) {
-  Seen seen;
-  SDL_QueryTexture(t, &seen.format, &seen.access, &seen.w, &seen.h);
-  SDL_GetTextureBlendMode(t, &seen.blend);
-  SDL_GetTextureColorMod(t, &seen.r, &seen.g, &seen.b);
-  SDL_GetTextureAlphaMod(t, &seen.a);
-  seen.drawn = draw(renderer, t, seen.w, seen.h, BACKDROP);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(t, 255, 255, 255);
-  SDL_SetTextureAlphaMod(t, 255);
-  seen.raw = draw(renderer, t, seen.w, seen.h, 0);
-  return seen;
-}
-
 class TexTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
@@ -161,8 +125,8 @@ TEST_P(TexTest, TextureEqualsTheOneSdlMakesFromTheSurface) {
   SDL_Texture* ours = tex_from_surface(renderer, surface);
   ASSERT_EQ(ours == nullptr, theirs == nullptr);
   if (!ours) return;  // an empty picture makes no texture either way
-  const Seen want = look(renderer, theirs);
-  const Seen got = look(renderer, ours);
+  const TextureSeen want = texture_seen(renderer, theirs, BACKDROP);
+  const TextureSeen got = texture_seen(renderer, ours, BACKDROP);
   EXPECT_EQ(SDL_GetPixelFormatName(got.format), std::string(SDL_GetPixelFormatName(want.format)));
   EXPECT_EQ(got.access, want.access);
   EXPECT_EQ(got.w, want.w);

@@ -209,4 +209,35 @@ TEST(VorbisSetup, OnlyAStreamThatBeganWithAnIdentificationHeaderIsJudged) {
             VORBIS_TRIPS_DECODER);
 }
 
+// Pages of a stream whose headers are all read are passed over without their checksums; a
+// page among them that does not hold must still send the search into its own bytes, where a
+// capture pattern may start a stream the decoder is handed.
+TEST(VorbisSetup, APageThatDoesNotHoldIsSearchedAfterTheHeadersToo) {
+  const Bytes headers = stream_with_setup(setup_with_book(PLAIN, {1, 1}), 1);
+  const Bytes hidden = stream_with_setup(setup_with_book(PLAIN, {1, 2}), 2);
+  Bytes sound = Bytes(40, 'x');
+  sound.insert(sound.end(), hidden.begin(), hidden.end());
+  const Bytes holding = page(sound, 1, 3, false);
+  Bytes spoiled = holding;
+  spoiled[22] ^= 0x5A;
+  Bytes spoiled_ending_in_o = page(Bytes{'x', 'x', 'O'}, 1, 3, false);
+  spoiled_ending_in_o[22] ^= 0x5A;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    VorbisShape expected;
+  } cases[] = {
+      {"inside a page that holds: sound, never a stream", joined(headers, holding),
+       VORBIS_DECODABLE},
+      {"inside a page with a wrong checksum: found", joined(headers, spoiled),
+       VORBIS_TRIPS_DECODER},
+      {"after sound pages, on pages of its own", joined(joined(headers, holding), hidden),
+       VORBIS_TRIPS_DECODER},
+      {"its capture pattern begun in the last byte of a page with a wrong checksum",
+       joined(joined(headers, spoiled_ending_in_o), Bytes(hidden.begin() + 1, hidden.end())),
+       VORBIS_TRIPS_DECODER},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shape(c.bytes), c.expected) << c.name;
+}
+
 }  // namespace
