@@ -213,10 +213,13 @@ class BattleSetUp : public attract_test::AttractWorld {
 };
 
 TEST_F(BattleSetUp, AfterTheFirstBattleASetUpMakesNoLargeBlock) {
-  const std::array<size_t, 6> blocks = sys_battle_blocks();  // as start-up prepares them
+  const std::array<size_t, SYS_BATTLE_BLOCKS> blocks =
+      sys_battle_blocks();  // as start-up prepares them
   heap_prepare(blocks.data(), static_cast<int>(blocks.size()));
+  const int prepared = heap_blocks_made();
   set_up_battle(2);  // the lowest ground first, then the tallest
   const int made = heap_blocks_made();
+  EXPECT_EQ(made, prepared);  // the prepared blocks are all the first battle needs
   large_requests = 0;
   for (int map : {6, 1, 2, 12, 6}) set_up_battle(map);
   EXPECT_EQ(heap_blocks_made(), made);
