@@ -36,9 +36,20 @@ void start_logo(int index) {
   logo.phase = FADE_IN;
 }
 
+// The logo's picture, loaded in any case; at the darkest fade (a logo's first and last frame) the
+// opaque black over it would hide it, so it is not drawn. That saves a whole-screen copy, and in
+// a software-rasterised window the first frame shown no longer waits for the picture's shaders.
+void draw_logo_picture() {
+  if (logo.fade_level >= FADE_BLACK) {
+    gfx_get(logo.current_logo);
+    return;
+  }
+  gfx_draw(0, 0, logo.current_logo);
+}
+
 // One frame of the logo: 0 goes on, 1 both logos have been shown, 2 a fade could not be drawn.
 int logo_step() {
-  gfx_draw(0, 0, logo.current_logo);
+  draw_logo_picture();
   switch (logo.phase) {
     case FADE_IN:
       if (gfx_fade(logo.fade_level) != 0) return 2;
