@@ -25,12 +25,16 @@ constexpr int LOGICAL_W = 320;
 constexpr int LOGICAL_H = 240;
 constexpr int FRAMES_PER_SECOND = 60;
 
-// The large blocks a battle set-up holds at once. First those it holds under every renderer: the
-// ground picture's kept pixels (24 bits) and the pixels of its streaming texture, which SDL keeps
-// beside the texture. Then the one only a renderer that keeps its textures in the process's
-// memory (the software renderer) asks for: the background's texture. (Pictures that are not kept
-// go from the archive into their textures a few rows at a time, with no block of their size.) The
-// background covers the half-speed scroll: half the world beyond the view, plus the view.
+// The large blocks made ready at start-up, by size. First those a battle set-up holds under every
+// renderer: the ground picture's kept pixels (24 bits), the pixels of its streaming texture,
+// which SDL keeps beside the texture, and one of the background's size. Then those only a
+// renderer that keeps its textures in the process's memory (the software renderer) asks for:
+// the background's texture and two more. Pictures that are not kept now go from the archive into
+// their textures a few rows at a time with no block of their own, but the blocks are still all
+// taken: the selection and shop scenes' whole-screen pictures take the spare ones before the
+// first battle (measured: with only the battle's three, the shop's entry makes four new blocks
+// and is a millisecond heavier). The background covers the half-speed scroll: half the world
+// beyond the view, plus the view.
 constexpr size_t GROUND_ROWS = [] {
   int rows = 0;
   for (const MapEntry& m : MAP_TABLE) rows = m.terrain_height > rows ? m.terrain_height : rows;
@@ -39,8 +43,9 @@ constexpr size_t GROUND_ROWS = [] {
 constexpr size_t BACKGROUND_PIXELS = size_t{(WORLD_WIDTH - VIEW_WIDTH) / 2 + VIEW_WIDTH} *
                                      size_t{(WORLD_HEIGHT - VIEW_HEIGHT) / 2 + VIEW_HEIGHT};
 constexpr size_t GROUND_PIXELS = GROUND_ROWS * WORLD_WIDTH;
-constexpr std::array<size_t, SYS_BATTLE_BLOCKS> BATTLE_BLOCKS = {
-    GROUND_PIXELS * 3, GROUND_PIXELS * 4, BACKGROUND_PIXELS * 4};
+constexpr std::array<size_t, 6> BATTLE_BLOCKS = {GROUND_PIXELS * 3,     GROUND_PIXELS * 4,
+                                                 BACKGROUND_PIXELS * 3, GROUND_PIXELS * 4,
+                                                 BACKGROUND_PIXELS * 4, BACKGROUND_PIXELS * 4};
 static_assert(SYS_BATTLE_BLOCKS_ANY_RENDERER <= BATTLE_BLOCKS.size());
 
 // Lives for the whole run.
@@ -69,7 +74,7 @@ int on_window_event(SDL_Event* event, void*) {
 void drop_unused_battle_blocks(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return;
-  const std::array<size_t, SYS_BATTLE_BLOCKS> blocks = sys_battle_blocks();
+  const std::array<size_t, 6> blocks = sys_battle_blocks();
   heap_unprepare(blocks.data() + SYS_BATTLE_BLOCKS_ANY_RENDERER,
                  static_cast<int>(blocks.size()) - SYS_BATTLE_BLOCKS_ANY_RENDERER);
 }
@@ -79,7 +84,7 @@ void drop_unused_battle_blocks(SDL_Renderer* renderer) {
 int sys_startup(const char* title) {
   heap_start();
   SDL_SetMemoryFunctions(heap_malloc, heap_calloc, heap_realloc, heap_free);
-  const std::array<size_t, SYS_BATTLE_BLOCKS> blocks = sys_battle_blocks();
+  const std::array<size_t, 6> blocks = sys_battle_blocks();
   heap_prepare(blocks.data(), static_cast<int>(blocks.size()));
   if (!sys_platform_open()) return 0;
   if (!startup.exit_handler_registered) {
@@ -106,7 +111,7 @@ int sys_startup(const char* title) {
   return 1;
 }
 
-std::array<size_t, SYS_BATTLE_BLOCKS> sys_battle_blocks() {
+std::array<size_t, 6> sys_battle_blocks() {
   return BATTLE_BLOCKS;
 }
 

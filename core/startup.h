@@ -12,6 +12,5 @@ void sys_shutdown();
 // The sizes of the large blocks a battle set-up holds at once, which sys_startup has the heap
 // make ready (heap_prepare) so the first battle finds them: all of them for the software
 // renderer, the first SYS_BATTLE_BLOCKS_ANY_RENDERER where the renderer keeps textures itself.
-constexpr int SYS_BATTLE_BLOCKS = 3;
-constexpr int SYS_BATTLE_BLOCKS_ANY_RENDERER = 2;
-std::array<size_t, SYS_BATTLE_BLOCKS> sys_battle_blocks();
+std::array<size_t, 6> sys_battle_blocks();
+constexpr int SYS_BATTLE_BLOCKS_ANY_RENDERER = 3;

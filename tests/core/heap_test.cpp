@@ -213,7 +213,7 @@ class BattleSetUp : public attract_test::AttractWorld {
 };
 
 TEST_F(BattleSetUp, AfterTheFirstBattleASetUpMakesNoLargeBlock) {
-  const std::array<size_t, SYS_BATTLE_BLOCKS> blocks =
+  const std::array<size_t, 6> blocks =
       sys_battle_blocks();  // as start-up prepares them
   heap_prepare(blocks.data(), static_cast<int>(blocks.size()));
   const int prepared = heap_blocks_made();
