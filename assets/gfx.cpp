@@ -411,31 +411,13 @@ int upload_rect(SpriteFrame& f, const SDL_Rect& wanted) {
   SDL_Rect whole{0, 0, s->w, s->h};
   SDL_Rect r;
   if (wanted.w <= 0 || !SDL_IntersectRect(&wanted, &whole, &r)) return 1;
-  void* dst = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(f.texture, &r, &dst, &pitch) != 0) return 0;
-  const int ok = tex_convert_argb(s, r.x, r.y, r.w, r.h, static_cast<uint8_t*>(dst), pitch);
-  SDL_UnlockTexture(f.texture);
-  return ok;
+  return tex_upload(f.texture, s, r.x, r.y, r.w, r.h);
 }
 
-// A fresh texture for the whole kept surface: streaming when the surface's pixels can be
-// converted directly (24 and 32 bits), else made from the surface as at load.
+// A fresh texture for the whole kept surface (when its texture is not the editable kind).
 void remake_texture(SDL_Renderer* renderer, SpriteFrame& f) {
   if (f.texture) SDL_DestroyTexture(f.texture);
-  f.texture = nullptr;
-  SDL_Surface* s = f.surface;
-  if (s->format->BytesPerPixel >= 3) {
-    f.texture = SDL_CreateTexture(renderer, EDIT_FORMAT, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-    Uint32 key = 0;
-    const int blends = s->format->Amask != 0 || SDL_GetColorKey(s, &key) == 0;
-    if (f.texture) {
-      SDL_SetTextureBlendMode(f.texture, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      if (upload_rect(f, SDL_Rect{0, 0, s->w, s->h})) return;
-      SDL_DestroyTexture(f.texture);
-    }
-  }
-  f.texture = tex_from_surface(renderer, s);
+  f.texture = tex_editable_from_surface(renderer, f.surface);
 }
 
 }  // namespace

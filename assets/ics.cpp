@@ -422,7 +422,9 @@ void decode_frame(Reader& rd, const FrameHeader& h, SpriteFrame& frame) {
   }
   apply_colour_key(rd, surface, h);
   if (frame.texture) SDL_DestroyTexture(frame.texture);
-  frame.texture = tex_from_surface(rd.renderer, surface);
+  // A kept surface is there to be edited: its texture is the kind an edit updates in place.
+  frame.texture = rd.keep ? tex_editable_from_surface(rd.renderer, surface)
+                          : tex_from_surface(rd.renderer, surface);
   settle_surface(rd, frame, surface);
 }
 

@@ -351,3 +351,28 @@ int tex_convert_argb(SDL_Surface* surface, int x, int y, int w, int h, uint8_t* 
   SDL_UnlockSurface(surface);
   return 1;
 }
+
+int tex_upload(SDL_Texture* texture, SDL_Surface* surface, int x, int y, int w, int h) {
+  const SDL_Rect r{x, y, w, h};
+  void* dst = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, &r, &dst, &pitch) != 0) return 0;
+  const int ok = tex_convert_argb(surface, x, y, w, h, static_cast<uint8_t*>(dst), pitch);
+  SDL_UnlockTexture(texture);
+  return ok;
+}
+
+SDL_Texture* tex_editable_from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel >= 3) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture) {
+      Uint32 key = 0;
+      const bool blends = surface->format->Amask != 0 || SDL_GetColorKey(surface, &key) == 0;
+      SDL_SetTextureBlendMode(texture, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      if (tex_upload(texture, surface, 0, 0, surface->w, surface->h)) return texture;
+      SDL_DestroyTexture(texture);
+    }
+  }
+  return tex_from_surface(renderer, surface);
+}

@@ -45,3 +45,12 @@ SDL_Texture* tex_from_rows(SDL_Renderer* renderer, const TexRows& rows, TexRowRe
 // what a texture made from the surface holds. 0 (nothing written) for other surfaces; the
 // rectangle must lie inside the surface. Used when an edited picture's texture is refreshed.
 int tex_convert_argb(SDL_Surface* surface, int x, int y, int w, int h, uint8_t* dst, int pitch);
+
+// A texture for a kept surface that will be edited: streaming ARGB8888 (what tex_upload converts
+// into), blended when the surface has a key or alpha, filled from the whole surface, so an edit
+// only uploads the rows it changed. Surfaces tex_convert_argb does not take get tex_from_surface's
+// texture instead. Null when no texture can be made.
+SDL_Texture* tex_editable_from_surface(SDL_Renderer* renderer, SDL_Surface* surface);
+// Converts the w x h pixels from (x, y) of the kept surface into that streaming texture; the
+// rectangle must lie inside both. 0 when the texture cannot be locked or the surface converted.
+int tex_upload(SDL_Texture* texture, SDL_Surface* surface, int x, int y, int w, int h);

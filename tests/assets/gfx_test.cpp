@@ -506,6 +506,35 @@ TEST_F(GfxTest, RefreshAfterEachEditKeepsEarlierEditsAndTheKey) {
   EXPECT_EQ(pixel(1, 2), SKY);
 }
 
+// A kept picture is made editable at load: the first crater uploads its rows into the texture
+// the picture already has instead of making a new one of the whole picture mid-battle. Before any
+// edit it shows what the same picture loaded unkept shows.
+TEST_F(GfxTest, AKeptPictureIsEditableFromItsLoad) {
+  constexpr uint32_t SKY = 0x203040;
+  gfx_enter_scene();
+  clear(SKY);
+  gfx_draw(0, 0, GROUND);  // unkept, from the cache
+  grab();
+  const std::vector<uint32_t> unkept = screen;
+  gfx_enter_scene();
+  ResLoaded kept = res_load_kept(GROUND);
+  ASSERT_EQ(kept.kind, RES_IMAGE);
+  SDL_Texture* texture = kept.sprite->frames[0].texture;
+  ASSERT_NE(texture, nullptr);
+  Uint32 format = 0;
+  int access = -1;
+  ASSERT_EQ(SDL_QueryTexture(texture, &format, &access, nullptr, nullptr), 0);
+  EXPECT_EQ(access, SDL_TEXTUREACCESS_STREAMING);
+  EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+  clear(SKY);
+  gfx_draw(0, 0, GROUND);
+  grab();
+  EXPECT_EQ(screen, unkept);
+  gfx_paint_run(1, 2, 3, kept.sprite, 0xFF0000);  // a crater
+  gfx_refresh_textures(kept.sprite);
+  EXPECT_EQ(kept.sprite->frames[0].texture, texture);
+}
+
 TEST_F(GfxTest, PaintRunKeepsTheAlphaByteOfDeepPixels) {
   ResLoaded kept = res_load_kept(KEPT32);
   ASSERT_EQ(kept.kind, RES_IMAGE);

@@ -12,6 +12,7 @@
 
 #include "assets/gfx.h"
 #include "assets/ics_write.h"
+#include "assets/tex.h"
 #include "tests/support/software_renderer.h"
 #include "tests/support/texture_seen.h"
 
@@ -620,7 +621,13 @@ TEST_P(IcsNoSurface, TexturesEqualTheOnesMadeThroughKeptSurfaces) {
     ASSERT_EQ(got_frame.texture == nullptr, want_frame.texture == nullptr);
     EXPECT_EQ(got_frame.surface, nullptr);
     if (!want_frame.texture) continue;
-    const TextureSeen want = texture_seen(renderer, want_frame.texture, 0xFF336699);
+    // A kept frame's own texture is the editable kind; what the direct path must equal is the
+    // texture made from the same surface.
+    ASSERT_NE(want_frame.surface, nullptr);
+    SDL_Texture* from_surface = tex_from_surface(renderer, want_frame.surface);
+    ASSERT_NE(from_surface, nullptr);
+    const TextureSeen want = texture_seen(renderer, from_surface, 0xFF336699);
+    SDL_DestroyTexture(from_surface);
     const TextureSeen got = texture_seen(renderer, got_frame.texture, 0xFF336699);
     EXPECT_EQ(SDL_GetPixelFormatName(got.format), std::string(SDL_GetPixelFormatName(want.format)));
     EXPECT_EQ((std::vector<int>{got.access, got.w, got.h, got.blend, got.r, got.g, got.b, got.a}),
