@@ -86,9 +86,13 @@ void handle_hot_key(WindowContext* ctx, const SDL_Keysym& key) {
   }
 }
 
+// After a resync (start-up, a scene's entry) the frame in hand is due at once: the pacing period
+// is taken to have begun a frame (and a tick) earlier, so that frame is presented without waiting
+// a whole frame first, and the next is due a frame after it.
 void restart_pacing(WindowContext* ctx) {
   const uint64_t now = plat_perf_counter();
-  ctx->period_start = now;
+  const uint64_t frame = ctx->fps > 0 ? ctx->perf_freq / static_cast<uint64_t>(ctx->fps) + 1 : 0;
+  ctx->period_start = now > frame ? now - frame : 0;
   ctx->fps_second_start = now;
   ctx->period_frames = 0;
   ctx->fps_shown = 0;

@@ -139,6 +139,22 @@ TEST_F(PacingTest, ResyncAfterALongLoadGivesNoCatchUpBurst) {
   EXPECT_EQ(presented(mark, mark + 120), 120);
 }
 
+// A scene's first frame is shown as soon as it is drawn, not a frame later; the next one is due a
+// frame after it.
+TEST_F(PacingTest, AfterAResyncTheFrameInHandIsPresentedAtOnce) {
+  run(30, 3000);
+  machine.now += FREQ / 2;  // a scene loads its pictures
+  win_request_resync(ctx_);
+  const uint64_t drawn = machine.now;
+  const int sleeps = machine.sleeps;
+  run(1, 0);
+  EXPECT_EQ(machine.sleeps, sleeps);
+  EXPECT_EQ(machine.finished.back(), 1);
+  EXPECT_EQ(machine.now, drawn + machine.present_cost);
+  run(1, 0);
+  EXPECT_GE(machine.now, drawn + FREQ / 60);
+}
+
 TEST_F(PacingTest, WithoutResyncALongStallIsCaughtUpByDropping) {
   run(30, 3000);
   machine.now += 2 * FREQ / 10;  // a stall within the pacing period
