@@ -363,16 +363,15 @@ int tex_upload(SDL_Texture* texture, SDL_Surface* surface, int x, int y, int w, 
 }
 
 SDL_Texture* tex_editable_from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
-  if (surface->format->BytesPerPixel >= 3) {
+  const Conversion c = conversion_of(surface, SDL_PIXELFORMAT_ARGB8888);
+  if (c.source != Source::OTHER) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-    if (texture) {
-      Uint32 key = 0;
-      const bool blends = surface->format->Amask != 0 || SDL_GetColorKey(surface, &key) == 0;
-      SDL_SetTextureBlendMode(texture, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      if (tex_upload(texture, surface, 0, 0, surface->w, surface->h)) return texture;
-      SDL_DestroyTexture(texture);
+    if (texture && tex_upload(texture, surface, 0, 0, surface->w, surface->h)) {
+      copy_modulation(surface, texture, c);
+      return texture;
     }
+    if (texture) SDL_DestroyTexture(texture);
   }
   return tex_from_surface(renderer, surface);
 }

@@ -31,6 +31,7 @@
 #include "match/rng.h"
 #include "match/turn.h"
 #include "match/weather.h"
+#include "tests/support/software_renderer.h"
 
 namespace battle_test {
 
@@ -62,14 +63,11 @@ inline Sprite* register_animation(ResId id, int frames, int duration_ms) {
   return register_picture(id, image, 0);
 }
 
-class BattleWorld : public ::testing::Test {
+class BattleWorld : public SoftwareRendererTest {
  protected:
   void SetUp() override {
-    target = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    gfx_set_renderer(renderer);
+    SoftwareRendererTest::SetUp();
+    if (HasFatalFailure()) return;
     game_connect();
     init_trig_tables();
     seed_random();
@@ -82,10 +80,7 @@ class BattleWorld : public ::testing::Test {
   void TearDown() override {
     for (int s = 0; s < PLAYER_SLOTS; s++) shell_clear(player_tank(s));
     terrain_attach(0, nullptr, 0, 0);
-    gfx_release_all();
-    gfx_set_renderer(nullptr);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    SoftwareRendererTest::TearDown();
   }
 
   // World steps followed by the turn cycle acting on what they reported, as the battle frame
@@ -200,9 +195,6 @@ class BattleWorld : public ::testing::Test {
     for (int v : sfx()) n += v == id;
     return n;
   }
-
-  SDL_Surface* target = nullptr;
-  SDL_Renderer* renderer = nullptr;
 };
 
 }  // namespace battle_test
