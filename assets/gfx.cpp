@@ -100,6 +100,19 @@ void set_draw_colour(uint32_t colour, uint8_t alpha) {
                          static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour), alpha);
 }
 
+// The whole target in the draw colour, which must be opaque. When the target is exactly the
+// screen (the window at the logical size, or the frame texture) a clear gives the same pixels as a
+// filled rectangle without running a shader over every pixel: under a software OpenGL that is
+// most of a layer's cost, and the first frame (all black) needs no shader at all. Otherwise the
+// target is a larger window with bars around the screen, which must stay black.
+int fill_whole_screen() {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(gfx.renderer, &w, &h) == 0 && w == SCREEN_W && h == SCREEN_H)
+    return SDL_RenderClear(gfx.renderer);
+  return SDL_RenderFillRect(gfx.renderer, nullptr);
+}
+
 // The archive's picture loader: the entry read from memory for the current renderer.
 Sprite* load_picture(const uint8_t* data, size_t size, ResId id, int keep) {
   SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -366,12 +379,14 @@ void gfx_fill_rect(int x, int y, int w, int h, uint32_t colour) {
 void gfx_fill_screen(uint32_t colour) {
   SDL_SetRenderDrawBlendMode(gfx.renderer, SDL_BLENDMODE_BLEND);
   set_draw_colour(colour, 255);
-  SDL_RenderFillRect(gfx.renderer, nullptr);
+  fill_whole_screen();
 }
 
 int gfx_fade(int level) {
   SDL_SetRenderDrawBlendMode(gfx.renderer, SDL_BLENDMODE_BLEND);
-  set_draw_colour(0, static_cast<uint8_t>(level * 255 / FADE_LEVELS));
+  const auto alpha = static_cast<uint8_t>(level * 255 / FADE_LEVELS);
+  set_draw_colour(0, alpha);
+  if (alpha == 255) return fill_whole_screen();
   return SDL_RenderFillRect(gfx.renderer, nullptr);
 }
 

@@ -445,6 +445,85 @@ TEST_F(GfxTest, FadeLevels) {
   EXPECT_EQ(gfx_fade(31), -1);
 }
 
+// An opaque whole-screen fill (gfx_fill_screen, the darkest fade) covers exactly the screen on
+// every kind of target: a target of the screen's size, the screen's size as a render-target
+// texture drawn on a larger output, and a larger output with the screen letterboxed in it, whose
+// bars must stay black. Each starts from a picture with a half-transparent fade over it, so a
+// fill that blended or missed a pixel would show.
+struct WholeScreenCase {
+  const char* name;
+  int output_w, output_h;
+  bool logical;  // the screen letterboxed in the output
+  bool texture;  // drawn into a screen-sized render-target texture
+};
+
+class WholeScreenFill : public ::testing::TestWithParam<WholeScreenCase> {};
+
+TEST_P(WholeScreenFill, CoversTheScreenAndNothingElse) {
+  const WholeScreenCase& c = GetParam();
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, c.output_w, c.output_h, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(out, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(out);
+  ASSERT_NE(renderer, nullptr);
+  if (c.logical) {
+    ASSERT_EQ(SDL_RenderSetLogicalSize(renderer, 320, 240), 0);
+  }
+  SDL_Texture* screen = nullptr;
+  if (c.texture) {
+    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320,
+                               240);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(SDL_SetRenderTarget(renderer, screen), 0);
+  }
+  gfx_set_renderer(renderer);
+  // The letterboxed screen is 346.7 pixels wide: its edge columns are left to SDL's rounding.
+  const SDL_Rect inside = c.logical ? SDL_Rect{28, 0, 344, 260} : SDL_Rect{0, 0, 320, 240};
+  const SDL_Rect bars_between = c.logical ? SDL_Rect{25, 0, 350, 260} : inside;
+  auto read = [&](std::vector<uint32_t>& px, int w, int h) {
+    px.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4),
+              0);
+  };
+  for (uint32_t colour : {0x336699u, 0x000000u}) {
+    SCOPED_TRACE(colour);
+    gfx_fill_rect(0, 0, 320, 240, 0xC08040);
+    ASSERT_EQ(gfx_fade(10), 0);
+    if (colour) {
+      gfx_fill_screen(colour);
+    } else {
+      ASSERT_EQ(gfx_fade(31), 0);
+    }
+    std::vector<uint32_t> px;
+    const int w = c.texture ? 320 : c.output_w;
+    const int h = c.texture ? 240 : c.output_h;
+    if (c.logical) SDL_RenderSetLogicalSize(renderer, 0, 0);  // read back the whole output
+    read(px, w, h);
+    if (c.logical) SDL_RenderSetLogicalSize(renderer, 320, 240);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const SDL_Point p{x, y};
+        const uint32_t seen = px[static_cast<size_t>(y * w + x)] & 0xFFFFFF;
+        if (SDL_PointInRect(&p, &inside)) wrong += seen != colour;
+        if (!SDL_PointInRect(&p, &bars_between)) wrong += seen != 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  gfx_set_renderer(nullptr);
+  if (screen) SDL_DestroyTexture(screen);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, WholeScreenFill,
+    ::testing::Values(WholeScreenCase{"Screen", 320, 240, false, false},
+                      WholeScreenCase{"TextureOnLargerOutput", 640, 480, false, true},
+                      WholeScreenCase{"Letterboxed", 400, 260, true, false}),
+    [](const ::testing::TestParamInfo<WholeScreenCase>& info) { return info.param.name; });
+
 // --- Kept pictures -------------------------------------------------------------------------
 
 TEST_F(GfxTest, PaintRunEditsKeptPixelsAndRefreshShowsThem) {
