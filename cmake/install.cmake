@@ -142,7 +142,7 @@ if(TV_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libsdl2-2.0-0, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libzip4, libstdc++6, libc6")
+      "libsdl2-2.0-0, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, libzip4, zlib1g, libstdc++6, libc6")
 endif()
 
 # The prefix differs per generator: /usr in the .deb, the archive's own top folder in the .tar.gz.

@@ -9,7 +9,6 @@
 // DAMAGED" where a damaged record stopped it) and waits for Escape or the window's close: status
 // 0 after a whole journal, 3 after a damaged one or one that cannot be replayed at all.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/png_write.h"
 #include "assets/res.h"
 #include "assets/txt.h"
 #include "core/check.h"
@@ -177,12 +177,6 @@ void read_shot(const WindowContext* w, Shot& shot) {
     shot.pixels = nullptr;
     return;
   }
-  // Letterbox bars are outside the viewport and stay zero: make every pixel opaque.
-  for (int y = 0; y < out_h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot.pixels->pixels) +
-                                            y * shot.pixels->pitch);
-    for (int x = 0; x < out_w; ++x) row[x] |= 0xFF000000u;
-  }
 }
 
 void push_quit() {
@@ -257,7 +251,8 @@ void at_exit() {
       std::fprintf(stderr, "tollvane: no shot of frame %d (not presented)\n", s.frame);
       continue;
     }
-    if (IMG_SavePNG(s.pixels, s.file.c_str()) != 0)
+    const SDL_Surface* p = s.pixels;
+    if (png_write(s.file.c_str(), static_cast<const uint32_t*>(p->pixels), p->w, p->h, p->pitch) != 0)
       std::fprintf(stderr, "tollvane: cannot write %s\n", s.file.c_str());
     SDL_FreeSurface(s.pixels);
     s.pixels = nullptr;

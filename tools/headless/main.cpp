@@ -4,7 +4,6 @@
 // the replay runs to the journal's end unless --frames stops it sooner, and exits with status 3
 // when a damaged record stopped it or the journal cannot be replayed at all.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/png_write.h"
 #include "assets/res.h"
 #include "core/cli.h"
 #include "core/file_check.h"
@@ -274,7 +274,7 @@ void save_shot(const std::string& file) {
   if (!s) return;
   SDL_Rect all{0, 0, 320, 240};
   if (SDL_RenderReadPixels(w->renderer, &all, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
-    IMG_SavePNG(s, file.c_str());
+    png_write(file.c_str(), static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch);
   SDL_FreeSurface(s);
 }
 
