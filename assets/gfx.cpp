@@ -9,6 +9,7 @@
 #include "assets/res_failed.h"
 #include "assets/res_limits.h"
 #include "assets/tex.h"
+#include "core/draw_list.h"
 #include "core/sys.h"
 #include "core/win.h"
 
@@ -109,8 +110,8 @@ int fill_whole_screen() {
   int w = 0;
   int h = 0;
   if (SDL_GetRendererOutputSize(gfx.renderer, &w, &h) == 0 && w == SCREEN_W && h == SCREEN_H)
-    return SDL_RenderClear(gfx.renderer);
-  return SDL_RenderFillRect(gfx.renderer, nullptr);
+    return dl_clear(gfx.renderer);
+  return dl_fill(gfx.renderer, nullptr);
 }
 
 // The archive's picture loader: the entry read from memory for the current renderer.
@@ -223,7 +224,7 @@ Sprite* gfx_get(ResId id) {
 void gfx_free_sprite(std::unique_ptr<Sprite> sprite) {
   if (!sprite) return;
   for (SpriteFrame& f : sprite->frames) {
-    if (f.texture) SDL_DestroyTexture(f.texture);
+    if (f.texture) dl_destroy_texture(f.texture);
     if (f.surface) SDL_FreeSurface(f.surface);
     f = SpriteFrame{};
   }
@@ -276,7 +277,7 @@ void gfx_draw(int x, int y, ResId id) {
   const SpriteFrame* f = first_frame(id);
   if (!f) return;
   SDL_Rect dst{x, y, to_int(f->width), to_int(f->height)};
-  SDL_RenderCopy(gfx.renderer, f->texture, nullptr, &dst);
+  dl_copy(gfx.renderer, f->texture, nullptr, &dst);
 }
 
 void gfx_draw_ex(int x, int y, const DrawParams& params, uint32_t flags) {
@@ -304,7 +305,7 @@ void gfx_draw_ex(int x, int y, const DrawParams& params, uint32_t flags) {
   if (flags & DRAW_HFLIP) flip |= SDL_FLIP_HORIZONTAL;
   if (flags & DRAW_VFLIP) flip |= SDL_FLIP_VERTICAL;
   SDL_Rect dst{clamp_coord(dx), clamp_coord(dy), clamp_coord(w), clamp_coord(h)};
-  SDL_RenderCopyEx(gfx.renderer, f->texture, nullptr, &dst, 0.0, nullptr,
+  dl_copy_ex(gfx.renderer, f->texture, nullptr, &dst, 0.0, nullptr,
                    static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -334,7 +335,7 @@ void gfx_blit(const GfxRect& dst, const GfxRect& src, ResId id) {
   if (!f) return;
   SDL_Rect s = to_sdl(src);
   SDL_Rect d = to_sdl(dst);
-  SDL_RenderCopy(gfx.renderer, f->texture, &s, &d);
+  dl_copy(gfx.renderer, f->texture, &s, &d);
 }
 
 void gfx_draw_clipped(int x, int y, ResId id, int src_y) {
@@ -344,7 +345,7 @@ void gfx_draw_clipped(int x, int y, ResId id, int src_y) {
   int64_t h = std::min<int64_t>(int64_t{f->height} - src_y, int64_t{SCREEN_H} - y);
   SDL_Rect src{0, src_y, clamp_coord(w), clamp_coord(h)};
   SDL_Rect dst{x, y, clamp_coord(w), clamp_coord(h)};
-  SDL_RenderCopy(gfx.renderer, f->texture, &src, &dst);
+  dl_copy(gfx.renderer, f->texture, &src, &dst);
 }
 
 void gfx_draw_view(ResId id, int src_x, int src_y) {
@@ -352,14 +353,14 @@ void gfx_draw_view(ResId id, int src_x, int src_y) {
   if (!f) return;
   SDL_Rect src{src_x, src_y, SCREEN_W, VIEW_H};
   SDL_Rect dst{0, 0, SCREEN_W, VIEW_H};
-  SDL_RenderCopy(gfx.renderer, f->texture, &src, &dst);
+  dl_copy(gfx.renderer, f->texture, &src, &dst);
 }
 
 // --- Lines, rectangles and fades -----------------------------------------------------------
 
 void gfx_line(int x1, int y1, int x2, int y2, uint32_t colour) {
   set_draw_colour(colour, 255);
-  SDL_RenderDrawLine(gfx.renderer, x1, y1, x2, y2);
+  dl_line(gfx.renderer, x1, y1, x2, y2);
 }
 
 void gfx_hline(int x, int y, int length, uint32_t colour) {
@@ -373,7 +374,7 @@ void gfx_vline(int x, int y, int length, uint32_t colour) {
 void gfx_fill_rect(int x, int y, int w, int h, uint32_t colour) {
   set_draw_colour(colour, 255);
   SDL_Rect rect{x, y, w, h};
-  SDL_RenderFillRect(gfx.renderer, &rect);
+  dl_fill(gfx.renderer, &rect);
 }
 
 void gfx_fill_screen(uint32_t colour) {
@@ -387,7 +388,7 @@ int gfx_fade(int level) {
   const auto alpha = static_cast<uint8_t>(level * 255 / FADE_LEVELS);
   set_draw_colour(0, alpha);
   if (alpha == 255) return fill_whole_screen();
-  return SDL_RenderFillRect(gfx.renderer, nullptr);
+  return dl_fill(gfx.renderer, nullptr);
 }
 
 // --- Editing kept pictures -----------------------------------------------------------------
@@ -431,7 +432,7 @@ int upload_rect(SpriteFrame& f, const SDL_Rect& wanted) {
 
 // A fresh texture for the whole kept surface (when its texture is not the editable kind).
 void remake_texture(SDL_Renderer* renderer, SpriteFrame& f) {
-  if (f.texture) SDL_DestroyTexture(f.texture);
+  if (f.texture) dl_destroy_texture(f.texture);
   f.texture = tex_editable_from_surface(renderer, f.surface);
 }
 
@@ -464,7 +465,7 @@ void gfx_refresh_textures(Sprite* sprite) {
   if (!sprite) return;
   for (SpriteFrame& f : sprite->frames) {
     if (!f.surface) {
-      if (f.texture) SDL_DestroyTexture(f.texture);
+      if (f.texture) dl_destroy_texture(f.texture);
       f.texture = nullptr;
     } else if (!(is_editable_texture(f) && upload_rect(f, dirty_rect(f)))) {
       remake_texture(sprite->renderer, f);

@@ -9,6 +9,7 @@
 
 #include "assets/res_limits.h"
 #include "assets/tex.h"
+#include "core/draw_list.h"
 
 namespace {
 
@@ -401,7 +402,7 @@ int decode_frame_rows(Reader& rd, const FrameHeader& h, SpriteFrame& frame) {
   if (!tex_takes_rows(rd.renderer, rows)) return 0;
   rd.pixels_left -= uint64_t{h.width} * h.height;
   RowSource source{&rd.in, &h};
-  if (frame.texture) SDL_DestroyTexture(frame.texture);
+  dl_destroy_texture(frame.texture);
   frame.texture = tex_from_rows(rd.renderer, rows, read_next_row, &source);
   return 1;
 }
@@ -421,7 +422,7 @@ void decode_frame(Reader& rd, const FrameHeader& h, SpriteFrame& frame) {
     SDL_SetPaletteColors(surface->format->palette, rd.palette.data(), 0, PALETTE_SIZE);
   }
   apply_colour_key(rd, surface, h);
-  if (frame.texture) SDL_DestroyTexture(frame.texture);
+  dl_destroy_texture(frame.texture);
   // A kept surface is there to be edited: its texture is the kind an edit updates in place.
   frame.texture = rd.keep ? tex_editable_from_surface(rd.renderer, surface)
                           : tex_from_surface(rd.renderer, surface);

@@ -11,6 +11,7 @@
 #endif
 
 #include "assets/res_limits.h"
+#include "core/draw_list.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ int fill_texture(SDL_Texture* texture, SDL_Surface* s, const Conversion& c) {
   for (int y = 0; ok && y < s->h; y += rows) {
     const SDL_Rect r{0, y, s->w, std::min(rows, s->h - y)};
     convert_rows(c, s, r, reinterpret_cast<uint8_t*>(tex.staging.data()), pitch);
+    dl_changed();
     ok = SDL_UpdateTexture(texture, &r, tex.staging.data(), pitch) == 0;
   }
   SDL_UnlockSurface(s);
@@ -289,6 +291,7 @@ int fill_from_rows(SDL_Texture* texture, const TexRows& rows, const Conversion& 
       convert_row(c, tex.row.data(), tex.staging.data() + static_cast<size_t>(i) * rows.width,
                   rows.width);
     }
+    dl_changed();
     if (SDL_UpdateTexture(texture, &r, tex.staging.data(), pitch) != 0) return 0;
   }
   return 1;
@@ -316,7 +319,7 @@ SDL_Texture* tex_from_rows(SDL_Renderer* renderer, const TexRows& rows, TexRowRe
   if (!texture) return nullptr;
   RowFeed feed{read, context, static_cast<size_t>(rows.width) * (rows.depth / 8)};
   if (!fill_from_rows(texture, rows, c, feed)) {
-    SDL_DestroyTexture(texture);
+    dl_destroy_texture(texture);
     return nullptr;
   }
   // A fresh surface has no modulation and blends only with a key or alpha.
@@ -337,7 +340,7 @@ SDL_Texture* tex_from_surface(SDL_Renderer* renderer, SDL_Surface* surface) {
       SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
   if (!texture) return nullptr;
   if (!fill_texture(texture, surface, c)) {
-    SDL_DestroyTexture(texture);
+    dl_destroy_texture(texture);
     return nullptr;
   }
   copy_modulation(surface, texture, c);
@@ -356,6 +359,7 @@ int tex_upload(SDL_Texture* texture, SDL_Surface* surface, int x, int y, int w, 
   const SDL_Rect r{x, y, w, h};
   void* dst = nullptr;
   int pitch = 0;
+  dl_changed();
   if (SDL_LockTexture(texture, &r, &dst, &pitch) != 0) return 0;
   const int ok = tex_convert_argb(surface, x, y, w, h, static_cast<uint8_t*>(dst), pitch);
   SDL_UnlockTexture(texture);
@@ -371,7 +375,7 @@ SDL_Texture* tex_editable_from_surface(SDL_Renderer* renderer, SDL_Surface* surf
       copy_modulation(surface, texture, c);
       return texture;
     }
-    if (texture) SDL_DestroyTexture(texture);
+    dl_destroy_texture(texture);
   }
   return tex_from_surface(renderer, surface);
 }

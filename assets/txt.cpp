@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "core/draw_list.h"
+
 namespace {
 
 constexpr int GLYPH_COUNT = 96;
@@ -89,13 +91,13 @@ void draw_cell(int x, int y, int character, uint32_t fg, uint32_t bg, int flags)
   if (!(flags & TEXT_NO_BG)) {
     set_draw_colour(font.renderer, bg);
     SDL_Rect cell{x, y, 8, 8};
-    SDL_RenderFillRect(font.renderer, &cell);
+    dl_fill(font.renderer, &cell);
   }
   if (character < FIRST_CHAR || character >= FIRST_CHAR + GLYPH_COUNT) return;
   SDL_SetTextureColorMod(font.texture, (fg >> 16) & 0xFF, (fg >> 8) & 0xFF, fg & 0xFF);
   SDL_Rect src{8 * (character - FIRST_CHAR), 0, 8, 8};
   SDL_Rect dst{x, y, 8, 8};
-  SDL_RenderCopy(font.renderer, font.texture, &src, &dst);
+  dl_copy(font.renderer, font.texture, &src, &dst);
 }
 
 }  // namespace
@@ -132,7 +134,7 @@ int font_create(SDL_Renderer* renderer) {
 }
 
 void font_destroy() {
-  if (font.texture) SDL_DestroyTexture(font.texture);
+  dl_destroy_texture(font.texture);
   font = FontState{};
 }
 

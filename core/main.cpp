@@ -22,6 +22,7 @@
 #include "assets/txt.h"
 #include "core/check.h"
 #include "core/cli.h"
+#include "core/draw_list.h"
 #include "core/platform.h"
 #include "core/proc.h"
 #include "core/sequence.h"
@@ -171,6 +172,7 @@ void read_shot(const WindowContext* w, Shot& shot) {
   shot.pixels = SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot.pixels) return;
   SDL_Rect all{0, 0, out_w, out_h};
+  dl_direct();  // the frame's held drawing is drawn, so that it can be read and is presented
   if (SDL_RenderReadPixels(w->renderer, &all, SDL_PIXELFORMAT_ARGB8888, shot.pixels->pixels,
                            shot.pixels->pitch) != 0) {
     SDL_FreeSurface(shot.pixels);
@@ -207,6 +209,7 @@ void draw_replay_end() {
 // was given, which a script waits for).
 [[noreturn]] void replay_ended(const WindowContext* w) {
   const bool damaged = jnl_replay_damaged();
+  dl_direct();
   SDL_RenderPresent(w->renderer);
   std::fprintf(stderr, "tollvane: the replay of %s ended at frame %d%s\n", diag.replay.c_str(),
                frame_counter(), damaged ? " (a damaged record)" : "");
@@ -258,6 +261,7 @@ void at_exit() {
     s.pixels = nullptr;
   }
   if (diag.log) {
+    std::fprintf(diag.log, "# frames repeated %ld (not drawn or presented again)\n", dl_repeats());
     std::fclose(diag.log);
     diag.log = nullptr;
   }

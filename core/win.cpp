@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "assets/txt.h"
+#include "core/draw_list.h"
 #include "core/platform.h"
 
 #ifdef _WIN32
@@ -120,7 +121,7 @@ SDL_Texture* create_frame_texture(const WindowContext* ctx) {
   if (!t) return nullptr;
   if (SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE) != 0 ||
       SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest) != 0) {
-    SDL_DestroyTexture(t);
+    dl_destroy_texture(t);
     return nullptr;
   }
   return t;
@@ -138,8 +139,9 @@ SDL_Texture* frame_texture(WindowContext* ctx) {
 
 void destroy_frame_texture(WindowContext* ctx) {
   if (!ctx->frame) return;
+  dl_direct();
   SDL_SetRenderTarget(ctx->renderer, nullptr);
-  SDL_DestroyTexture(ctx->frame);
+  dl_destroy_texture(ctx->frame);
   ctx->frame = nullptr;
   ctx->offscreen = 0;
 }
@@ -148,7 +150,9 @@ void destroy_frame_texture(WindowContext* ctx) {
 // empty texture, made by the next scaled frame, is all it needs. (A reset of targets alone
 // loses only their contents.)
 void handle_render_reset(WindowContext* ctx, const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) dl_invalidate();  // exposed, resized, restored: draw afresh
   if (event.type != SDL_RENDER_DEVICE_RESET && event.type != SDL_RENDER_TARGETS_RESET) return;
+  dl_invalidate();
   destroy_frame_texture(ctx);
 }
 
@@ -162,6 +166,15 @@ void begin_frame(WindowContext* ctx) {
   ctx->offscreen =
       scaled && frame_texture(ctx) && SDL_SetRenderTarget(ctx->renderer, ctx->frame) == 0;
   win_clear(ctx);
+}
+
+// A renderer that draws on a device holds each frame's drawing until its present, so that a
+// frame that repeats the one on screen is neither drawn nor presented. The software renderer
+// (the runner, the tests) draws at once: its pixels are read back, and it costs little.
+void hold_frames(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+    dl_hold(renderer, 1);
 }
 
 void draw_fps_overlay(const WindowContext* ctx) {
@@ -194,6 +207,7 @@ WindowContext* win_create(const char* title, SDL_Rect size, int fullscreen, int 
     return nullptr;
   }
   set_window_icon(ctx->window);
+  hold_frames(ctx->renderer);
   font_create(ctx->renderer);
   if (SDL_RenderSetLogicalSize(ctx->renderer, size.w, size.h) != 0) {
     win_destroy(ctx);
@@ -215,6 +229,7 @@ WindowContext* win_create(const char* title, SDL_Rect size, int fullscreen, int 
 void win_destroy(WindowContext* ctx) {
   if (!ctx) return;
   font_destroy();
+  if (ctx->renderer) dl_hold(ctx->renderer, 0);
   if (ctx->renderer) destroy_frame_texture(ctx);
   if (ctx->renderer) SDL_DestroyRenderer(ctx->renderer);
   if (ctx->window) SDL_DestroyWindow(ctx->window);
@@ -231,14 +246,16 @@ void win_request_resync(WindowContext* ctx) {
 void win_clear(WindowContext* ctx) {
   if (!ctx || !ctx->renderer) return;
   SDL_SetRenderDrawColor(ctx->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(ctx->renderer);
+  dl_clear(ctx->renderer);
 }
 
 void win_show_frame(WindowContext* ctx) {
   if (!ctx || !ctx->offscreen) return;
   ctx->offscreen = 0;
+  dl_direct();  // the frame held so far goes into the frame texture first, and all is direct here
   SDL_SetRenderTarget(ctx->renderer, nullptr);
-  win_clear(ctx);  // the letterbox bars
+  SDL_SetRenderDrawColor(ctx->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(ctx->renderer);  // the letterbox bars
   // Under the logical size the whole logical screen maps to the letterboxed viewport, scaled
   // exactly as each drawing was before the frame texture.
   SDL_RenderCopy(ctx->renderer, ctx->frame, nullptr, nullptr);
@@ -256,7 +273,8 @@ void win_finish_frame(WindowContext* ctx, int skip) {
     if (ctx->show_fps) draw_fps_overlay(ctx);
   }
   plat_frame_finished(skip ? 0 : 1);
-  if (!skip) SDL_RenderPresent(ctx->renderer);
+  // A frame that repeats the one on screen is not presented: the window keeps showing it.
+  if (!dl_finish(skip ? 0 : 1) && !skip) SDL_RenderPresent(ctx->renderer);
   if (++ctx->period_frames >= ctx->fps) {
     ctx->period_start = ctx->now;
     ctx->period_frames = 0;
@@ -290,6 +308,8 @@ int win_pump_and_present(WindowContext* ctx) {
   // SDL batches drawing until the present. Flushing it here runs the frame's drawing, and a new
   // scene's one-time renderer work (first use of its textures, shader set-up), before the clock
   // is read: a scene-entry resync then covers that work instead of the frame after it being late.
+  // A frame that so far repeats the one on screen is held back and costs the renderer nothing.
+  dl_settle();
   if (ctx->renderer) SDL_RenderFlush(ctx->renderer);
   if (ctx->resync) restart_pacing(ctx);
   if (!pace) return result;

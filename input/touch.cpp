@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/draw_list.h"
 #include "core/platform.h"
 
 namespace {
@@ -119,7 +120,7 @@ void fill_disc(SDL_Surface* s, int r, uint32_t pixel) {
 }
 
 void destroy_texture(SDL_Texture*& t) {
-  if (t) SDL_DestroyTexture(t);
+  dl_destroy_texture(t);
   t = nullptr;
 }
 
@@ -266,6 +267,8 @@ void touch_draw_overlay(InputState& state, SDL_Renderer* renderer) {
       return;
     }
   }
+  // Drawn at the window's own size, straight to the renderer, after the frame's held drawing.
+  dl_direct();
   int logical_w = 0, logical_h = 0;
   SDL_RenderGetLogicalSize(renderer, &logical_w, &logical_h);
   int w = 0, h = 0;
