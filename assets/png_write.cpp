@@ -1,11 +1,12 @@
 #include "assets/png_write.h"
 
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <array>
 #include <cstdio>
 #include <vector>
+
+#include "core/file_check.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr size_t IDAT_BYTES = size_t{64} << 10;  // compressed bytes per data ch
 // Per call: the file, the compressor and the chunk being filled.
 struct PngWriter {
   std::FILE* file = nullptr;
-  bool regular = false;  // only a regular file is removed after a failure, never a device
   bool failed = false;
   z_stream zs{};
   std::vector<uint8_t> out = std::vector<uint8_t>(IDAT_BYTES);
@@ -116,22 +116,20 @@ int png_write(const char* path, const uint32_t* pixels, int width, int height, i
     return -1;
   }
   PngWriter w;
-  if (deflateInit(&w.zs, Z_DEFAULT_COMPRESSION) != Z_OK) return -1;
-  w.zs.next_out = w.out.data();
-  w.zs.avail_out = static_cast<uInt>(w.out.size());
   w.file = std::fopen(path, "wb");
-  if (w.file) {
-    struct stat st {};
-    w.regular = fstat(fileno(w.file), &st) == 0 && S_ISREG(st.st_mode);
+  if (!w.file) return -1;
+  if (deflateInit(&w.zs, Z_DEFAULT_COMPRESSION) == Z_OK) {
+    w.zs.next_out = w.out.data();
+    w.zs.avail_out = static_cast<uInt>(w.out.size());
     write_header(w, width, height);
     write_rows(w, pixels, width, height, pitch);
     write_chunk(w, "IEND", nullptr, 0);
-    if (std::fclose(w.file) != 0) w.failed = true;
+    deflateEnd(&w.zs);
+  } else {
+    w.failed = true;
   }
-  deflateEnd(&w.zs);
-  if (!w.file || w.failed) {
-    if (w.regular) std::remove(path);
-    return -1;
-  }
-  return 0;
+  if (std::fclose(w.file) != 0) w.failed = true;
+  if (!w.failed) return 0;
+  if (file_is_regular(path)) std::remove(path);  // a half picture; never a device
+  return -1;
 }
