@@ -240,8 +240,12 @@ zip_t* open_file(const std::string& path) {
 }  // namespace
 
 int res_open() {
+  return res_open_file(plat_archive_path(sys_base_path()).c_str());
+}
+
+int res_open_file(const char* path) {
   res_close();
-  res.zip = open_file(plat_archive_path(sys_base_path()));
+  res.zip = open_file(path ? path : "");
   if (res.zip) build_index();
   return res.zip ? 1 : 0;
 }

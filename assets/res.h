@@ -43,6 +43,9 @@ void res_set_sound_loader(ResSoundLoader loader);
 // Opens the archive beside the program (through the paths seam); entries are read from the file
 // as they are loaded. 1 on success, 0 when there is no usable archive. Called once at start-up.
 int res_open();
+// res_open on the archive at path. Start-up calls it on a thread of its own while SDL starts, so
+// it touches nothing but the archive's own state.
+int res_open_file(const char* path);
 // Opens a copy of the given bytes as the archive (the runner's tools and the fuzz tests).
 // 1 on success, 0 when the bytes are not a zip archive.
 int res_open_bytes(const uint8_t* data, size_t size);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "assets/gfx.h"
 #include "assets/res.h"
@@ -67,6 +68,14 @@ int on_window_event(SDL_Event* event, void*) {
   return 1;
 }
 
+// The archive beside the program, with a base path of its own: SDL's is set by its start, which
+// this runs beside. Without the archive the game still runs, dark and silent.
+void open_archive() {
+  char* base = SDL_GetBasePath();
+  res_open_file(plat_archive_path(base).c_str());
+  SDL_free(base);
+}
+
 // A renderer that keeps textures in the driver (the GL ones) never asks the pool for the battle
 // blocks after the first SYS_BATTLE_BLOCKS_ANY_RENDERER: touched, they would be some 4 MB lying
 // unused for the whole run. They are made with the others, so the heap is laid out as for the
@@ -86,12 +95,19 @@ int sys_startup(const char* title) {
   SDL_SetMemoryFunctions(heap_malloc, heap_calloc, heap_realloc, heap_free);
   const std::array<size_t, 6> blocks = sys_battle_blocks();
   heap_prepare(blocks.data(), static_cast<int>(blocks.size()));
-  if (!sys_platform_open()) return 0;
+  // The archive's index (some 10 ms) is read on a second thread while SDL starts, which is
+  // mostly waiting on the display server; nothing else touches the archive until it is joined.
+  std::thread opener(open_archive);
+  const int platform_up = sys_platform_open();
+  opener.join();
+  if (!platform_up) {
+    res_close();
+    return 0;
+  }
   if (!startup.exit_handler_registered) {
     std::atexit(sys_shutdown);
     startup.exit_handler_registered = true;
   }
-  res_open();  // without the archive the game still runs, dark and silent
   // A journal's header records, or its replay restores, the store before it is opened.
   const std::string prefs = plat_pref_dir(EEPROM_ORG, title);
   jnl_start(plat_archive_path(sys_base_path()), prefs.empty() ? "" : prefs + EEPROM_FILE_NAME,
