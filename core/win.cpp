@@ -148,9 +148,10 @@ void destroy_frame_texture(WindowContext* ctx) {
 
 // A lost device takes every texture with it; the frame is drawn afresh each frame, so a new,
 // empty texture, made by the next scaled frame, is all it needs. (A reset of targets alone
-// loses only their contents.)
+// loses only their contents.) Either, and any window event (exposed, resized, restored), may
+// have cost the window its pixels: the next frame is drawn even if it repeats the last.
 void handle_render_reset(WindowContext* ctx, const SDL_Event& event) {
-  if (event.type == SDL_WINDOWEVENT) dl_invalidate();  // exposed, resized, restored: draw afresh
+  if (event.type == SDL_WINDOWEVENT) dl_invalidate();
   if (event.type != SDL_RENDER_DEVICE_RESET && event.type != SDL_RENDER_TARGETS_RESET) return;
   dl_invalidate();
   destroy_frame_texture(ctx);

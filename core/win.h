@@ -56,5 +56,6 @@ void win_clear(WindowContext* ctx);
 // the pump.
 void win_show_frame(WindowContext* ctx);
 // Finishes one frame: counts it, draws the FPS overlay and presents (skip 0), or drops it
-// (skip 1); then clears the target.
+// (skip 1); then clears the target. A frame that repeats the one on screen is shown by not
+// presenting at all (core/draw_list).
 void win_finish_frame(WindowContext* ctx, int skip);
