@@ -47,6 +47,7 @@ struct DrawListState {
   // For the run (dl_hold).
   SDL_Renderer* renderer = nullptr;  // non-null while holding
   long repeats = 0;
+  int drawing = 0;  // 0: only clears handed over yet; 1: the first drawing was; 2: reported
   // The frame on screen: its commands, and the texture generation it was drawn at.
   std::vector<Command> shown;
   bool shown_valid = false;
@@ -128,7 +129,10 @@ void hand_over() {
   for (size_t i = dl.handed; i < dl.frame.size(); ++i) {
     if (SDL_Texture* t = dl.frame[i].texture) dl.saved_textures.push_back({t, texture_mod(t)});
   }
-  for (size_t i = dl.handed; i < dl.frame.size(); ++i) issue(dl.renderer, dl.frame[i]);
+  for (size_t i = dl.handed; i < dl.frame.size(); ++i) {
+    issue(dl.renderer, dl.frame[i]);
+    if (dl.drawing == 0 && dl.frame[i].kind != CLEAR) dl.drawing = 1;
+  }
   dl.handed = dl.frame.size();
   for (auto it = dl.saved_textures.rbegin(); it != dl.saved_textures.rend(); ++it)
     set_texture_mod(it->texture, it->mod);
@@ -188,6 +192,7 @@ void dl_hold(SDL_Renderer* renderer, int on) {
   if (!on) {
     hand_over();
     dl.renderer = nullptr;
+    dl.drawing = 0;
     dl.shown.clear();
     dl.shown_valid = false;
     start_frame();
@@ -277,6 +282,12 @@ int dl_finish(int presented) {
   }
   start_frame();
   return repeat;
+}
+
+int dl_first_drawing() {
+  if (dl.drawing != 1) return 0;
+  dl.drawing = 2;
+  return 1;
 }
 
 long dl_repeats() {

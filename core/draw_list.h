@@ -53,5 +53,10 @@ int dl_settle();
 // what is held is dropped. Either way the next frame starts empty.
 int dl_finish(int presented);
 
+// 1 once: at the end of the first frame since holding began whose handed-over drawing held more
+// than clears. That frame is where the renderer first sets up its drawing (a software OpenGL
+// compiles its shaders), which belongs to start-up rather than to the frame's own time.
+int dl_first_drawing();
+
 // Frames left out as repeats since start (tests and the frame log's summary).
 long dl_repeats();

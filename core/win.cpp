@@ -312,6 +312,9 @@ int win_pump_and_present(WindowContext* ctx) {
   // A frame that so far repeats the one on screen is held back and costs the renderer nothing.
   dl_settle();
   if (ctx->renderer) SDL_RenderFlush(ctx->renderer);
+  // The first frame that draws more than black (the logo's first) is where the renderer sets up
+  // its drawing: it is presented when ready and the pacing starts afresh from it, as at start-up.
+  if (dl_first_drawing()) ctx->resync = 1;
   if (ctx->resync) restart_pacing(ctx);
   if (!pace) return result;
   if (ctx->fast) {

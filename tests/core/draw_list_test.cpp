@@ -193,6 +193,28 @@ TEST_F(DrawListTest, DroppedFrameLeavesTheShownFrameToRepeat) {
   EXPECT_EQ(finish_frame([&] { draw_frame(); }), 1);
 }
 
+// Frames of clears alone are not the first drawing; the first frame that hands over anything else
+// is, once, whether it is handed over at the pump or earlier (before a texture changes).
+TEST_F(DrawListTest, FirstDrawingIsReportedOnceAfterTheFramesOfClears) {
+  dl_hold(renderer, 1);
+  for (int frame = 0; frame < 2; ++frame) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    dl_clear(renderer);
+    dl_clear(renderer);
+    dl_settle();
+    EXPECT_EQ(dl_first_drawing(), 0);
+    dl_finish(1);
+  }
+  const SDL_Rect at{0, 0, 16, 8};
+  dl_copy(renderer, picture, nullptr, &at);
+  dl_changed();
+  dl_settle();
+  EXPECT_EQ(dl_first_drawing(), 1);
+  dl_finish(1);
+  EXPECT_EQ(finish_frame([&] { draw_frame(1); }), 0);
+  EXPECT_EQ(dl_first_drawing(), 0);
+}
+
 TEST_F(DrawListTest, DirectDrawingKeepsItsPlaceBetweenHeldDrawing) {
   dl_hold(renderer, 1);
   const SDL_Rect left{0, 0, 32, 48};
