@@ -1,8 +1,11 @@
 // tollvane-layers: checks the game's includes against the layer table in docs/layers.md. Each
 // module (a .h with its .cpp) belongs to one layer; a module includes only modules of its own or
 // lower layers, no include circle joins modules, and <SDL...> appears only in the modules the
-// table lets see it. Prints every breach and exits 1 when there is one.
+// table lets see it; SDL's drawing calls and SDL_DestroyTexture appear only in the modules of the
+// "Direct drawing:" line (everything else draws through core/draw_list). Prints every breach and
+// exits 1 when there is one.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +28,7 @@ struct LayerTable {
   std::vector<std::string> layer_names;
   std::map<std::string, int> layer_of;  // module -> index into layer_names
   std::set<std::string> sees_sdl;
+  std::set<std::string> draws_directly;
 };
 
 struct Include {
@@ -58,7 +62,14 @@ int read_table(const fs::path& doc, LayerTable* table, std::vector<std::string>*
     return 0;
   }
   std::string line;
+  const std::string direct = "Direct drawing:";
   while (std::getline(in, line)) {
+    if (line.rfind(direct, 0) == 0) {
+      for (const auto& m : split(line.substr(direct.size()), ',')) {
+        if (!m.empty()) table->draws_directly.insert(m);
+      }
+      continue;
+    }
     if (line.rfind("|", 0) != 0) continue;
     const auto cells = split(line.substr(1), '|');
     if (cells.size() < 4 || cells[0].empty() || cells[0] == "layer") continue;
@@ -75,6 +86,7 @@ int read_table(const fs::path& doc, LayerTable* table, std::vector<std::string>*
     }
   }
   if (table->layer_names.empty()) errors->push_back(doc.string() + ": no layer rows");
+  if (table->draws_directly.empty()) errors->push_back(doc.string() + ": no direct drawing line");
   return errors->empty();
 }
 
@@ -165,6 +177,7 @@ struct Report {
   int sdl = 0;
   int sees_sdl = 0;
   int unmapped = 0;
+  int drawing = 0;
 };
 
 using FileGraph = std::map<std::string, std::vector<std::string>>;
@@ -198,6 +211,40 @@ void check_sdl_reach(const LayerTable& table, const FileGraph& includes,
     if (via.empty() || direct.count(file)) continue;
     report->errors.push_back(file + ": sees SDL through " + via);
     report->sees_sdl++;
+  }
+}
+
+// SDL's calls that draw, and the end of a texture: in a window they must keep their place among
+// the frame's held drawing, which only the modules that hand it over first can promise.
+bool is_direct_drawing(const std::string& name) {
+  static const char* const CALLS[] = {"SDL_RenderClear", "SDL_RenderFill", "SDL_RenderDraw",
+                                      "SDL_RenderCopy", "SDL_RenderGeometry"};
+  if (name == "SDL_DestroyTexture") return true;
+  return std::any_of(std::begin(CALLS), std::end(CALLS),
+                     [&](const char* call) { return name.rfind(call, 0) == 0; });
+}
+
+// Every direct drawing call in a file of a module that may not draw directly.
+void check_drawing(const fs::path& root, const LayerTable& table, const std::string& file,
+                   Report* report) {
+  if (table.draws_directly.count(module_of(file))) return;
+  std::ifstream in(root / file);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    const auto comment = line.find("//");
+    for (auto at = line.find("SDL_"); at != std::string::npos && at < comment;
+         at = line.find("SDL_", at + 1)) {
+      auto end = at;
+      while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
+                                   line[end] == '_')) {
+        ++end;
+      }
+      const auto name = line.substr(at, end - at);
+      if (!is_direct_drawing(name)) continue;
+      report->errors.push_back(file + ":" + std::to_string(n) + ": " + name +
+                               " outside the modules that draw directly (use core/draw_list)");
+      report->drawing++;
+    }
   }
 }
 
@@ -262,8 +309,12 @@ int main(int argc, char** argv) {
       continue;
     }
     for (const auto& inc : read_includes(root, file)) check_include(table, inc, &graph, &report);
+    check_drawing(root, table, file, &report);
   }
   for (const auto& [module, layer] : table.layer_of) {
+    if (!modules.count(module)) report.errors.push_back("docs/layers.md: no module " + module);
+  }
+  for (const auto& module : table.draws_directly) {
     if (!modules.count(module)) report.errors.push_back("docs/layers.md: no module " + module);
   }
   const auto found = circles(graph);
@@ -276,6 +327,7 @@ int main(int argc, char** argv) {
   std::cout << "layers: " << modules.size() << " modules in " << table.layer_names.size()
             << " layers; include circles " << found.size() << ", upward includes " << report.upward
             << ", SDL outside its modules " << report.sdl << ", other files that see SDL "
-            << report.sees_sdl << ", unlisted " << report.unmapped << "\n";
+            << report.sees_sdl << ", direct drawing outside its modules " << report.drawing
+            << ", unlisted " << report.unmapped << "\n";
   return report.errors.empty() ? 0 : 1;
 }
