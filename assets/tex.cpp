@@ -231,7 +231,6 @@ int fill_texture(SDL_Texture* texture, SDL_Surface* s, const Conversion& c) {
   for (int y = 0; ok && y < s->h; y += rows) {
     const SDL_Rect r{0, y, s->w, std::min(rows, s->h - y)};
     convert_rows(c, s, r, reinterpret_cast<uint8_t*>(tex.staging.data()), pitch);
-    dl_changed();
     ok = SDL_UpdateTexture(texture, &r, tex.staging.data(), pitch) == 0;
   }
   SDL_UnlockSurface(s);
@@ -291,7 +290,6 @@ int fill_from_rows(SDL_Texture* texture, const TexRows& rows, const Conversion& 
       convert_row(c, tex.row.data(), tex.staging.data() + static_cast<size_t>(i) * rows.width,
                   rows.width);
     }
-    dl_changed();
     if (SDL_UpdateTexture(texture, &r, tex.staging.data(), pitch) != 0) return 0;
   }
   return 1;
@@ -359,6 +357,7 @@ int tex_upload(SDL_Texture* texture, SDL_Surface* surface, int x, int y, int w, 
   const SDL_Rect r{x, y, w, h};
   void* dst = nullptr;
   int pitch = 0;
+  // Unlike the fills of a texture being made, this changes one that may have been drawn.
   dl_changed();
   if (SDL_LockTexture(texture, &r, &dst, &pitch) != 0) return 0;
   const int ok = tex_convert_argb(surface, x, y, w, h, static_cast<uint8_t*>(dst), pitch);

@@ -33,11 +33,7 @@ bool same(const std::vector<Command>& x, const std::vector<Command>& y) {
          (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(Command)) == 0);
 }
 
-// The renderer's draw state, and a texture's modulation, to put back after a replay.
-struct DrawState {
-  SDL_Color colour{};
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-};
+// A texture's modulation, to put back after a replay.
 struct TextureState {
   SDL_Texture* texture = nullptr;
   SDL_Color mod{};
@@ -48,16 +44,16 @@ struct DrawListState {
   SDL_Renderer* renderer = nullptr;  // non-null while holding
   long repeats = 0;
   int drawing = 0;  // 0: only clears handed over yet; 1: the first drawing was; 2: reported
-  // The frame on screen: its commands, and the texture generation it was drawn at.
+  // Moves whenever equal commands could show other pixels: a texture changed or ended, the
+  // window's pixels lost. Never 0, so a frame shown at generation 0 (none) is never repeated.
+  uint64_t generation = 1;
+  // The frame on screen: its commands, and the generation it was drawn at.
   std::vector<Command> shown;
-  bool shown_valid = false;
   uint64_t shown_generation = 0;
-  uint64_t generation = 0;  // counts texture changes
   // This frame.
   std::vector<Command> frame;
   size_t handed = 0;       // commands of `frame` already handed to the renderer
   bool direct = false;     // something was drawn or read directly
-  bool generation_moved = false;
   std::vector<TextureState> saved_textures;  // scratch for handing over
 };
 
@@ -178,11 +174,10 @@ void start_frame() {
   dl.frame.clear();
   dl.handed = 0;
   dl.direct = false;
-  dl.generation_moved = false;
 }
 
 bool repeats_shown() {
-  return dl.shown_valid && !dl.direct && dl.handed == 0 && dl.generation == dl.shown_generation &&
+  return !dl.direct && dl.handed == 0 && dl.generation == dl.shown_generation &&
          same(dl.frame, dl.shown);
 }
 
@@ -194,16 +189,12 @@ void dl_hold(SDL_Renderer* renderer, int on) {
     dl.renderer = nullptr;
     dl.drawing = 0;
     dl.shown.clear();
-    dl.shown_valid = false;
+    dl.shown_generation = 0;
     start_frame();
     return;
   }
   if (dl.renderer && dl.renderer != renderer) dl_hold(nullptr, 0);
   dl.renderer = renderer;
-}
-
-int dl_holding() {
-  return dl.renderer ? 1 : 0;
 }
 
 int dl_clear(SDL_Renderer* renderer) {
@@ -256,7 +247,7 @@ void dl_direct() {
 }
 
 void dl_invalidate() {
-  dl.shown_valid = false;
+  ++dl.generation;
 }
 
 int dl_settle() {
@@ -268,16 +259,14 @@ int dl_settle() {
 
 int dl_finish(int presented) {
   if (!dl.renderer) return 0;
+  // A dropped frame: what was handed over is the renderer's, the rest is dropped with the frame.
   int repeat = 0;
-  if (!presented) {
-    dl.frame.resize(dl.handed);  // what was handed over is the renderer's; the rest is dropped
-  } else if (repeats_shown()) {
+  if (presented && repeats_shown()) {
     repeat = 1;
     ++dl.repeats;
-  } else {
+  } else if (presented) {
     hand_over();
     dl.shown.swap(dl.frame);
-    dl.shown_valid = true;
     dl.shown_generation = dl.generation;
   }
   start_frame();

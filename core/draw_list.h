@@ -19,7 +19,6 @@
 
 // Holding on (for this renderer) or off; off hands anything held to the renderer first.
 void dl_hold(SDL_Renderer* renderer, int on);
-int dl_holding();
 
 // The drawing calls: SDL_RenderClear, SDL_RenderFillRect, SDL_RenderDrawLine, SDL_RenderCopy
 // and SDL_RenderCopyEx. The renderer's draw colour and blend mode, and the texture's colour and

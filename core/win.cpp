@@ -151,10 +151,10 @@ void destroy_frame_texture(WindowContext* ctx) {
 // loses only their contents.) Either, and any window event (exposed, resized, restored), may
 // have cost the window its pixels: the next frame is drawn even if it repeats the last.
 void handle_render_reset(WindowContext* ctx, const SDL_Event& event) {
-  if (event.type == SDL_WINDOWEVENT) dl_invalidate();
-  if (event.type != SDL_RENDER_DEVICE_RESET && event.type != SDL_RENDER_TARGETS_RESET) return;
-  dl_invalidate();
-  destroy_frame_texture(ctx);
+  const bool reset =
+      event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET;
+  if (reset || event.type == SDL_WINDOWEVENT) dl_invalidate();
+  if (reset) destroy_frame_texture(ctx);
 }
 
 // Starts a frame: into the frame texture when the window's pixels are not the logical ones

@@ -9,7 +9,7 @@
 // --frames N        present N frames, then quit (default: until the window is closed)
 // --frame-log FILE  write "# first present realtime_us T" when the first frame is handed to the
 //                   renderer's present, as the game's frame log does
-// --draw            also draw, each frame, what the game's first frame draws: a whole-screen
+// --draw            also draw, each frame, what the logo's fade draws: a whole-screen
 //                   colour-keyed picture and a blended black fade over it. What a renderer
 //                   costs to start drawing pictures at all (a software OpenGL compiles its
 //                   shaders for the first frame that uses them) then shows apart from the game.
@@ -145,8 +145,8 @@ SDL_Texture* make_picture() {
   return t;
 }
 
-// The picture, then the blended fade at its darkest, as the game's first frame (its logo fades in
-// from black).
+// The picture, then a blended fade over it, as the logo's frames draw while it fades in from
+// black (here at the darkest level, which the game itself now draws as a clear).
 void draw_first_frame_kinds() {
   SDL_RenderCopy(bare.renderer, bare.picture, nullptr, nullptr);
   SDL_SetRenderDrawBlendMode(bare.renderer, SDL_BLENDMODE_BLEND);
