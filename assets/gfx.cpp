@@ -306,7 +306,7 @@ void gfx_draw_ex(int x, int y, const DrawParams& params, uint32_t flags) {
   if (flags & DRAW_VFLIP) flip |= SDL_FLIP_VERTICAL;
   SDL_Rect dst{clamp_coord(dx), clamp_coord(dy), clamp_coord(w), clamp_coord(h)};
   dl_copy_ex(gfx.renderer, f->texture, nullptr, &dst, 0.0, nullptr,
-                   static_cast<SDL_RendererFlip>(flip));
+             static_cast<SDL_RendererFlip>(flip));
 }
 
 void gfx_draw_frame(int x, int y, ResId id, int frame, int mirror) {

@@ -52,8 +52,8 @@ struct DrawListState {
   uint64_t shown_generation = 0;
   // This frame.
   std::vector<Command> frame;
-  size_t handed = 0;       // commands of `frame` already handed to the renderer
-  bool direct = false;     // something was drawn or read directly
+  size_t handed = 0;                         // commands of `frame` already handed to the renderer
+  bool direct = false;                       // something was drawn or read directly
   std::vector<TextureState> saved_textures;  // scratch for handing over
 };
 

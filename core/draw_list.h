@@ -27,8 +27,7 @@ void dl_hold(SDL_Renderer* renderer, int on);
 int dl_clear(SDL_Renderer* renderer);
 int dl_fill(SDL_Renderer* renderer, const SDL_Rect* rect);
 int dl_line(SDL_Renderer* renderer, int x1, int y1, int x2, int y2);
-int dl_copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
-            const SDL_Rect* dst);
+int dl_copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst);
 int dl_copy_ex(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                const SDL_Rect* dst, double angle, const SDL_Point* centre, SDL_RendererFlip flip);
 

@@ -255,7 +255,8 @@ void at_exit() {
       continue;
     }
     const SDL_Surface* p = s.pixels;
-    if (png_write(s.file.c_str(), static_cast<const uint32_t*>(p->pixels), p->w, p->h, p->pitch) != 0)
+    const auto* pixels = static_cast<const uint32_t*>(p->pixels);
+    if (png_write(s.file.c_str(), pixels, p->w, p->h, p->pitch) != 0)
       std::fprintf(stderr, "tollvane: cannot write %s\n", s.file.c_str());
     SDL_FreeSurface(s.pixels);
     s.pixels = nullptr;

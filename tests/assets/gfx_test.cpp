@@ -461,8 +461,8 @@ class WholeScreenFill : public ::testing::TestWithParam<WholeScreenCase> {};
 
 TEST_P(WholeScreenFill, CoversTheScreenAndNothingElse) {
   const WholeScreenCase& c = GetParam();
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, c.output_w, c.output_h, 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, c.output_w, c.output_h, 32, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_NE(out, nullptr);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(out);
   ASSERT_NE(renderer, nullptr);
@@ -471,8 +471,8 @@ TEST_P(WholeScreenFill, CoversTheScreenAndNothingElse) {
   }
   SDL_Texture* screen = nullptr;
   if (c.texture) {
-    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320,
-                               240);
+    screen =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 320, 240);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(SDL_SetRenderTarget(renderer, screen), 0);
   }

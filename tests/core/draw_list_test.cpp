@@ -133,8 +133,7 @@ struct EndsRepeat {
   int shift;  // the second frame's box moves by this much
 };
 
-class DrawListRepeatEnds : public DrawListTest,
-                           public ::testing::WithParamInterface<EndsRepeat> {};
+class DrawListRepeatEnds : public DrawListTest, public ::testing::WithParamInterface<EndsRepeat> {};
 
 TEST_P(DrawListRepeatEnds, NextFrameIsDrawn) {
   dl_hold(renderer, 1);
@@ -147,29 +146,28 @@ TEST_P(DrawListRepeatEnds, NextFrameIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawListRepeatEnds,
-    ::testing::Values(
-        EndsRepeat{"ACallMoves", [](DrawListTest&) {}, 1},
-        EndsRepeat{"ATexturesPixelsChange",
-                   [](DrawListTest& t) {
-                     dl_changed();
-                     uint32_t red = 0xFFFF0000u;
-                     SDL_Rect one{0, 0, 1, 1};
-                     SDL_UpdateTexture(t.picture, &one, &red, 4);
-                   },
-                   0},
-        EndsRepeat{"ATextureIsRemadeInItsPlace",
-                   [](DrawListTest& t) {
-                     dl_destroy_texture(t.picture);
-                     t.picture = t.make_picture(0x41);
-                   },
-                   0},
-        EndsRepeat{"TheWindowIsExposed", [](DrawListTest&) { dl_invalidate(); }, 0},
-        EndsRepeat{"SomethingIsDrawnDirectly",
-                   [](DrawListTest& t) {
-                     dl_direct();
-                     SDL_RenderDrawPoint(t.renderer, 1, 1);
-                   },
-                   0}),
+    ::testing::Values(EndsRepeat{"ACallMoves", [](DrawListTest&) {}, 1},
+                      EndsRepeat{"ATexturesPixelsChange",
+                                 [](DrawListTest& t) {
+                                   dl_changed();
+                                   uint32_t red = 0xFFFF0000u;
+                                   SDL_Rect one{0, 0, 1, 1};
+                                   SDL_UpdateTexture(t.picture, &one, &red, 4);
+                                 },
+                                 0},
+                      EndsRepeat{"ATextureIsRemadeInItsPlace",
+                                 [](DrawListTest& t) {
+                                   dl_destroy_texture(t.picture);
+                                   t.picture = t.make_picture(0x41);
+                                 },
+                                 0},
+                      EndsRepeat{"TheWindowIsExposed", [](DrawListTest&) { dl_invalidate(); }, 0},
+                      EndsRepeat{"SomethingIsDrawnDirectly",
+                                 [](DrawListTest& t) {
+                                   dl_direct();
+                                   SDL_RenderDrawPoint(t.renderer, 1, 1);
+                                 },
+                                 0}),
     [](const ::testing::TestParamInfo<EndsRepeat>& info) { return info.param.name; });
 
 TEST_F(DrawListTest, ModulationIsPartOfTheFrame) {
@@ -180,8 +178,16 @@ TEST_F(DrawListTest, ModulationIsPartOfTheFrame) {
     const SDL_Rect at{40, 2, 16, 8};
     dl_copy(renderer, picture, nullptr, &at);
   };
-  EXPECT_EQ(finish_frame([&] { draw_frame(); dimmer(); }), 0);
-  EXPECT_EQ(finish_frame([&] { draw_frame(); dimmer(); }), 1);
+  EXPECT_EQ(finish_frame([&] {
+              draw_frame();
+              dimmer();
+            }),
+            0);
+  EXPECT_EQ(finish_frame([&] {
+              draw_frame();
+              dimmer();
+            }),
+            1);
 }
 
 TEST_F(DrawListTest, DroppedFrameLeavesTheShownFrameToRepeat) {

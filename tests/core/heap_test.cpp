@@ -213,8 +213,7 @@ class BattleSetUp : public attract_test::AttractWorld {
 };
 
 TEST_F(BattleSetUp, AfterTheFirstBattleASetUpMakesNoLargeBlock) {
-  const std::array<size_t, 6> blocks =
-      sys_battle_blocks();  // as start-up prepares them
+  const std::array<size_t, 6> blocks = sys_battle_blocks();  // as start-up prepares them
   heap_prepare(blocks.data(), static_cast<int>(blocks.size()));
   const int prepared = heap_blocks_made();
   set_up_battle(2);  // the lowest ground first, then the tallest

@@ -235,8 +235,8 @@ void check_drawing(const fs::path& root, const LayerTable& table, const std::str
     for (auto at = line.find("SDL_"); at != std::string::npos && at < comment;
          at = line.find("SDL_", at + 1)) {
       auto end = at;
-      while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
-                                   line[end] == '_')) {
+      while (end < line.size() &&
+             (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) {
         ++end;
       }
       const auto name = line.substr(at, end - at);
